@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The Debian packages the build, the tests and the program need; sourced by test.sh and run.sh.
+WIN16_PACKAGES=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  fonts-liberation fonts-ipafont-gothic
+  xvfb xauth binutils python3
+)
+
+# Installs whatever of WIN16_PACKAGES is missing, with sudo when not root; nothing when all are there.
+win16_install_deps() {
+  local missing=() p
+  for p in "${WIN16_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}

@@ -1,0 +1,42 @@
+// win16's own settings (never the updater's): the system profile of WIN16_PROFILE or win16.ini.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win16/types.h"
+
+namespace win16 {
+
+struct SystemProfile {
+  WORD version = 0x5F03;      // GetVersion's low word: major in the low byte (3.95 by default)
+  WORD winFlags = 0x4020;     // GetWinFlags
+  bool hasGuiFont = true;     // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
+  std::string guiFace = "Arial";
+  int guiHeight = -11;
+  int dpi = 96;
+  int codePage = 1252;        // 1252 or 932
+  std::string backend = "sdl";  // sdl or headless; WIN16_DISPLAY overrides
+  int width = 640;
+  int height = 480;
+  int scale = 0;              // integer window scale, 0: fit the screen
+  std::vector<std::pair<char, std::string>> drives;  // letter (upper case) -> host folder
+  std::string aspiDriver = "virtual";   // virtual, sg or none
+  std::string virtualBus;               // absolute host path of the emulated bus file
+  std::string ctl3d = "builtin";        // builtin, none, or a failure mode for tests
+  std::string trace;                    // WIN16_TRACE
+  std::string script;                   // WIN16_SCRIPT
+  std::string exeHostPath;              // the running executable, host path
+};
+
+// Reads the profile (WIN16_PROFILE, else win16.ini beside the executable, else defaults) and the
+// environment overrides. Called once by the entry; tests may call it again after changing files.
+void LoadSystemProfile(const std::string& exeHostPath);
+
+const SystemProfile& GetSystemProfile();
+
+// Tests and the entry adjust the profile in place (for example to pick the headless backend).
+SystemProfile& MutableSystemProfile();
+
+}  // namespace win16
