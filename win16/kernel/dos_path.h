@@ -1,0 +1,46 @@
+// DOS paths over host folders: the drive table, the current directory, and both directions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win16 {
+
+// The drive letters of the system profile, upper case, in alphabetical order.
+std::vector<char> DriveLetters();
+// The host folder behind a drive letter (either case), or nothing.
+std::optional<std::string> DriveFolder(char letter);
+
+// The current drive and directory, for relative paths: a full DOS path such as "C:\FW" or "C:\".
+// It starts at the executable's folder (or the first drive's root when no drive holds it).
+std::string CurrentDosDirectory();
+// Makes an existing folder current; false (and no change) when it is not one.
+bool SetCurrentDosDirectory(const std::string& dosFolder);
+
+// Makes a DOS path full: adds the current drive or directory to a relative path, accepts '/'
+// as well as '\', removes "." and "..", which stop at the drive's root, and empty components.
+// The drive letter comes back upper case; components keep their case. Nothing when the path
+// names no known drive.
+std::optional<std::string> FullDosPath(const std::string& dosPath);
+
+// The host path of a DOS path: FullDosPath, then each component matched in its folder, exactly
+// or else without case; components that do not exist are kept as given (so a file can be
+// created). Nothing when the drive is unknown.
+std::optional<std::string> DosToHost(const std::string& dosPath);
+
+// The DOS path of an absolute host path, under the drive whose folder is its longest prefix.
+// Nothing when no drive holds it.
+std::optional<std::string> HostToDos(const std::string& hostPath);
+
+struct DosDirEntry {
+  std::string name;  // the host name, case kept
+  bool isFolder;
+  bool readOnly;     // the user may not write it
+};
+
+// The entries of a DOS folder ("." and ".." left out), sorted without case; nothing when the
+// folder cannot be read.
+std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosFolder);
+
+}  // namespace win16
