@@ -211,15 +211,19 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 // The procedure itself (callbacks need no thunk on this host); null when it cannot be made.
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
+// Any procedure type: MakeProcInstance(MAIN_DLGPROC, instance) gives back a DLGPROC. The casts
+// pass through void (*)(), the one function type that converts to all others without warnings.
 template <class F>
   requires(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>)
 F MakeProcInstance(F proc, HINSTANCE instance) {
-  return reinterpret_cast<F>(MakeProcInstance(reinterpret_cast<FARPROC>(proc), instance));
+  using Plain = void (*)();
+  FARPROC made = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<Plain>(proc)), instance);
+  return reinterpret_cast<F>(reinterpret_cast<Plain>(made));
 }
 template <class F>
   requires(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>)
 void FreeProcInstance(F proc) {
-  FreeProcInstance(reinterpret_cast<FARPROC>(proc));
+  FreeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)));
 }
 
 // ---------------------------------------------------------------------------------------------
