@@ -1,0 +1,16 @@
+// The idle hook: runs when a message loop finds the queue empty, just before it would block.
+#pragma once
+
+namespace win16 {
+
+// Returns true when it did something (posted input, changed state), so the loop looks at the
+// queue again instead of blocking. One hook at a time; null removes it. The automation script
+// runner and the test API act "between message dispatches" through it.
+using IdleHookProc = bool (*)(void* context);
+void SetUserIdleHook(IdleHookProc hook, void* context);
+
+// Called by every message loop (GetMessage, WaitMessage, modal loops) when the queue is empty.
+// Returns the hook's result, false when there is none. Not re-entered while it runs.
+bool RunUserIdleHook();
+
+}  // namespace win16

@@ -1,0 +1,41 @@
+// The window record as the dialog manager and the controls see it: per-window control state,
+// class identity, font, and the system classes that every program can use.
+#pragma once
+
+#include "win16/user.h"
+
+namespace win16::user {
+
+// The class name of dialogs created by the dialog manager.
+inline constexpr const char* kDialogClassName = "#32770";
+
+// Registers a class that every instance can use (BUTTON, STATIC, LISTBOX, COMBOBOX, the dialog
+// class): found whatever instance CreateWindow is given. System classes are part of the system,
+// not of a program, so a window-system reset keeps them; registering a name again replaces it.
+// The dialog manager registers its classes before it first needs them (IsSystemClass tells).
+ATOM RegisterSystemClass(const WNDCLASS& wc);
+bool IsSystemClass(LPCSTR className);
+
+// Per-window state of a control or dialog. `destroy` (may be null) runs once, after the
+// window's procedure has handled WM_NCDESTROY, or when the data is replaced.
+using ControlDataDestructor = void (*)(void* data);
+void* GetControlData(HWND hwnd);
+void SetControlData(HWND hwnd, void* data, ControlDataDestructor destroy);
+
+// The font a window draws with, as WM_SETFONT set it; 0 means the system font.
+HFONT GetWindowFont(HWND hwnd);
+void SetWindowFont(HWND hwnd, HFONT font);
+
+// The class name compared without case ("button" is "BUTTON").
+bool IsWindowClass(HWND hwnd, LPCSTR className);
+DWORD GetStyle(HWND hwnd);
+void SetStyle(HWND hwnd, DWORD style);  // no messages, no repaint
+HINSTANCE GetWindowInstance(HWND hwnd);
+
+// The top-level window that holds `hwnd` (itself when it is one).
+HWND GetTopLevel(HWND hwnd);
+
+// Sends WM_COMMAND (id, MAKELONG(control, code)) from a control to its parent.
+void NotifyParent(HWND control, UINT code);
+
+}  // namespace win16::user
