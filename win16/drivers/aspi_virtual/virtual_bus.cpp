@@ -1,0 +1,85 @@
+// The emulated bus: adapter replies, target selection and the state file.
+#include "win16/drivers/aspi_virtual/virtual_bus.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "win16/drivers/common/ini_text.h"
+
+namespace win16::drivers {
+
+bool VirtualBus::Load(const std::string& busFile, std::string& error) {
+  std::string text;
+  if (!ReadTextFile(busFile, text)) {
+    error = busFile + ": cannot read the virtual bus file";
+    return false;
+  }
+  size_t slash = busFile.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : busFile.substr(0, slash);
+  if (!ParseBusConfig(text, folder, config_, error)) {
+    error = busFile + ": " + error;
+    return false;
+  }
+  if (!config_.stateFile.empty() && !LoadIdentities(config_.stateFile, identities_, error)) {
+    return false;
+  }
+  slots_.clear();
+  for (const DeviceConfig& d : config_.devices) {
+    BYTE a = d.adapter;
+    BYTE t = d.target;
+    auto drive = std::make_unique<VirtualDrive>(
+        d, [this, a, t](const FlashedIdentity& id) { SaveFlash(a, t, id); });
+    if (auto it = identities_.find({a, t}); it != identities_.end()) {
+      drive->ApplyIdentity(it->second);
+    }
+    slots_.push_back({a, t, std::move(drive)});
+  }
+  return true;
+}
+
+BYTE VirtualBus::AdapterCount() const { return static_cast<BYTE>(config_.adapters.size()); }
+
+void VirtualBus::DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const {
+  const AdapterConfig& a = config_.adapters[haId];
+  reply.haScsiId = a.hostId;
+  PadField(reply.managerId, sizeof reply.managerId, a.manager);
+  PadField(reply.haIdentifier, sizeof reply.haIdentifier, a.name);
+  std::memset(reply.haUnique, 0, sizeof reply.haUnique);
+}
+
+VirtualDrive* VirtualBus::Find(BYTE haId, BYTE target) const {
+  for (const Slot& s : slots_) {
+    if (s.adapter == haId && s.target == target) {
+      return s.drive.get();
+    }
+  }
+  return nullptr;
+}
+
+int VirtualBus::DeviceType(BYTE haId, BYTE target, BYTE lun) const {
+  VirtualDrive* d = Find(haId, target);
+  return d != nullptr && lun == 0 ? (d->Type() & 0x1F) : -1;
+}
+
+void VirtualBus::Execute(const ExecRequest& request, ExecOutcome& outcome) {
+  VirtualDrive* d = Find(request.haId, request.target);
+  if (d == nullptr) {
+    SetHostFailure(outcome, HASTAT_SEL_TO);  // nobody answers the selection
+    return;
+  }
+  d->Execute(request, outcome);
+}
+
+void VirtualBus::SaveFlash(BYTE adapter, BYTE target, const FlashedIdentity& identity) {
+  identities_[{adapter, target}] = identity;
+  if (config_.stateFile.empty()) {
+    return;
+  }
+  std::string error;
+  if (!SaveIdentities(config_.stateFile, identities_, error)) {
+    // The drive has its new firmware either way; only the memory of it across restarts is lost.
+    std::fprintf(stderr, "win16: virtual bus: %s\n", error.c_str());
+  }
+}
+
+}  // namespace win16::drivers

@@ -1,0 +1,40 @@
+// A small reader for the drivers' own INI files that keeps every line, repeated keys included.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace win16::drivers {
+
+struct IniEntry {
+  std::string key;
+  std::string value;  // trimmed of surrounding blanks
+  int line = 0;
+};
+
+struct IniSection {
+  std::string name;
+  int line = 0;
+  std::vector<IniEntry> entries;
+
+  // The first entry of `key` (compared without case), or null.
+  const IniEntry* Find(const std::string& key) const;
+};
+
+struct IniText {
+  std::vector<IniSection> sections;
+
+  // The first section called `name` (compared without case), or null.
+  const IniSection* Find(const std::string& name) const;
+};
+
+// Parses INI text: [Section] headers, key=value lines, ';' or '#' comment lines, blank lines.
+// A line that is none of these is reported through `error` ("line N: ...") and fails the parse.
+bool ParseIniText(const std::string& text, IniText& out, std::string& error);
+
+// Reads a whole file into `out`; false when it cannot be opened or read.
+bool ReadTextFile(const std::string& path, std::string& out);
+
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+}  // namespace win16::drivers
