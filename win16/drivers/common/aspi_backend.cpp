@@ -15,7 +15,7 @@ void SetCheckCondition(ExecOutcome& out, BYTE senseByte, BYTE asc, BYTE ascq) {
   out.sense[7] = 10;  // additional sense length: bytes 8-17 follow
   out.sense[12] = asc;
   out.sense[13] = ascq;
-  out.senseBytes = out.sense.size();
+  out.senseBytes = 18;
 }
 
 void SetHostFailure(ExecOutcome& out, BYTE haStatus) {

@@ -27,7 +27,7 @@ struct ExecOutcome {
   BYTE status = SS_COMP;
   BYTE haStatus = HASTAT_OK;
   BYTE targetStatus = STATUS_GOOD;
-  std::array<BYTE, 18> sense{};  // fixed format; valid when senseBytes > 0
+  std::array<BYTE, 32> sense{};  // fixed format; the first senseBytes are valid
   size_t senseBytes = 0;
 };
 

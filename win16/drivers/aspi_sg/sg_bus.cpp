@@ -1,0 +1,301 @@
+// The SG_IO pass-through: device discovery, request execution and status mapping.
+#include "win16/drivers/aspi_sg/sg_bus.h"
+
+#include <fcntl.h>
+#include <scsi/sg.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "win16/drivers/common/aspi_trace.h"
+
+namespace win16::drivers {
+
+namespace {
+
+constexpr BYTE kOwnIdPreferred = 7;
+// An own ID outside 0-7, for a host whose eight IDs are all taken, so that no device is skipped.
+constexpr BYTE kOwnIdNone = 8;
+
+// Fixed-format sense from whatever the kernel returned; descriptor format (0x72, 0x73) is
+// rewritten, since requesters read the key at byte 2 and ASC/ASCQ at 12 and 13.
+void CopySense(const unsigned char* sense, int written, ExecOutcome& out) {
+  out.sense.fill(0);
+  out.senseBytes = 0;
+  if (sense == nullptr || written <= 0) {
+    return;
+  }
+  BYTE code = sense[0] & 0x7F;
+  if ((code == 0x72 || code == 0x73) && written >= 4) {
+    out.sense[0] = code == 0x72 ? 0x70 : 0x71;
+    out.sense[2] = sense[1] & 0x0F;
+    out.sense[7] = 10;
+    out.sense[12] = sense[2];
+    out.sense[13] = sense[3];
+    out.senseBytes = 18;
+    return;
+  }
+  size_t n = std::min(static_cast<size_t>(written), out.sense.size());
+  std::memcpy(out.sense.data(), sense, n);
+  out.senseBytes = n;
+}
+
+const char* ErrnoText(int err) { return std::strerror(err); }
+
+}  // namespace
+
+void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
+  out = ExecOutcome{};
+  if (a.ioctlResult < 0) {
+    int err = -a.ioctlResult;
+    switch (err) {
+      case ENODEV:
+      case ENXIO:
+      case ENOENT:
+      case EBADF:
+        note = "device gone";
+        SetHostFailure(out, HASTAT_SEL_TO);
+        return;
+      case EPERM:
+      case EACCES:
+      case EROFS:
+        note = "permission denied: this command needs read-write access to the device "
+               "(and CAP_SYS_RAWIO where the kernel filters commands)";
+        out.status = SS_ABORTED;
+        return;
+      case EBUSY:
+      case EAGAIN:
+        note = "device busy";
+        out.status = SS_ERR;
+        out.targetStatus = STATUS_BUSY;
+        return;
+      case ENOMEM:
+        note = "the kernel cannot map a buffer this large";
+        out.status = SS_BUFFER_TOO_BIG;
+        return;
+      case EINVAL:
+        note = "the kernel refused the request block";
+        out.status = SS_INVALID_SRB;
+        return;
+      default:
+        note = std::string("SG_IO failed: ") + ErrnoText(err);
+        out.status = SS_ABORTED;
+        return;
+    }
+  }
+  switch (a.hostStatus) {
+    case kDidOk:
+      break;
+    case kDidNoConnect:
+    case kDidBadTarget:
+    case kDidTransportDisrupted:
+    case kDidTransportFailfast:
+      note = "no answer from the device";
+      SetHostFailure(out, HASTAT_SEL_TO);
+      return;
+    case kDidTimeOut:
+      note = "timed out";
+      SetHostFailure(out, HASTAT_TIMEOUT);
+      return;
+    case kDidBusBusy:
+    case kDidImmRetry:
+    case kDidRequeue:
+      // Try again later: as BUSY, which requesters retry.
+      note = "bus busy";
+      out.status = SS_ERR;
+      out.targetStatus = STATUS_BUSY;
+      return;
+    case kDidAbort:
+      note = "aborted";
+      out.status = SS_ABORTED;
+      return;
+    case kDidReset:
+      note = "bus reset";
+      SetHostFailure(out, HASTAT_BUS_FREE);
+      return;
+    case kDidParity:
+    case kDidError:
+    default:
+      note = "host error " + std::to_string(a.hostStatus);
+      SetHostFailure(out, HASTAT_PHASE_ERR);
+      return;
+  }
+  if ((a.driverStatus & 0x0F) == kDriverTimeout) {
+    note = "timed out";
+    SetHostFailure(out, HASTAT_TIMEOUT);
+    return;
+  }
+  out.targetStatus = static_cast<BYTE>(a.status);
+  if (a.status == STATUS_CHKCOND) {
+    CopySense(a.sense, a.senseWritten, out);
+    out.status = SS_ERR;
+    if (out.senseBytes < 3) {
+      // Without sense data the requester would read key 0 and take the failure for success.
+      note = "CHECK CONDITION without sense data";
+      out.haStatus = HASTAT_REQUEST_SENSE_FAILED;
+    }
+    return;
+  }
+  if (a.status != STATUS_GOOD) {
+    out.status = SS_ERR;
+    return;
+  }
+  int driver = a.driverStatus & 0x0F;
+  if (driver != 0 && driver != kDriverSense) {
+    note = "driver error " + std::to_string(a.driverStatus);
+    SetHostFailure(out, HASTAT_PHASE_ERR);
+  }
+}
+
+SgBus::SgBus(std::unique_ptr<SgSystem> system, bool trace)
+    : system_(std::move(system)), trace_(trace) {}
+
+SgBus::~SgBus() {
+  for (const Device& d : devices_) {
+    system_->Close(d.fd);
+  }
+}
+
+void SgBus::Scan() {
+  for (const std::string& path : system_->DeviceNodes()) {
+    bool readOnly = false;
+    int fd = system_->Open(path, O_RDWR | O_NONBLOCK);
+    if (fd == -EACCES || fd == -EPERM || fd == -EROFS) {
+      fd = system_->Open(path, O_RDONLY | O_NONBLOCK);
+      readOnly = fd >= 0;
+    }
+    if (fd < 0) {
+      AspiTrace(trace_, "sg: " + path + ": cannot open (" + ErrnoText(-fd) + "), skipped");
+      continue;
+    }
+    sg_scsi_id id{};
+    int r = system_->Ioctl(fd, SG_GET_SCSI_ID, &id);
+    if (r < 0) {
+      AspiTrace(trace_, "sg: " + path + ": no SCSI address (" + ErrnoText(-r) + "), skipped");
+      system_->Close(fd);
+      continue;
+    }
+    if (readOnly) {
+      AspiTrace(trace_, "sg: " + path +
+                            ": read-only; WRITE BUFFER needs read-write access to it");
+    }
+    devices_.push_back(
+        {path, fd, readOnly, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type});
+  }
+  // Host adapters are the SCSI hosts (and their channels) in ascending order.
+  for (const Device& d : devices_) {
+    bool known = std::any_of(adapters_.begin(), adapters_.end(), [&](const Adapter& a) {
+      return a.host == d.host && a.channel == d.channel;
+    });
+    if (!known) {
+      adapters_.push_back({d.host, d.channel, kOwnIdPreferred});
+    }
+  }
+  std::sort(adapters_.begin(), adapters_.end(), [](const Adapter& x, const Adapter& y) {
+    return x.host != y.host ? x.host < y.host : x.channel < y.channel;
+  });
+  if (adapters_.size() > 255) {
+    adapters_.resize(255);
+  }
+  for (size_t i = 0; i < adapters_.size(); ++i) {
+    Adapter& a = adapters_[i];
+    bool taken[8] = {};
+    for (Device& d : devices_) {
+      if (d.host == a.host && d.channel == a.channel) {
+        d.adapter = static_cast<BYTE>(i);
+        if (d.target >= 0 && d.target < 8) {
+          taken[d.target] = true;
+        }
+      }
+    }
+    // The adapter's own ID is skipped by bus scans, so it must not be one a device uses.
+    a.ownId = kOwnIdNone;
+    for (int id = kOwnIdPreferred; id >= 0; --id) {
+      if (!taken[id]) {
+        a.ownId = static_cast<BYTE>(id);
+        break;
+      }
+    }
+  }
+  for (const Device& d : devices_) {
+    AspiTrace(trace_, "sg: " + d.path + " is " + std::to_string(d.adapter) + ":" +
+                          std::to_string(d.target) + ":" + std::to_string(d.lun) + " (scsi" +
+                          std::to_string(d.host) + ", type " + std::to_string(d.type) + ")");
+  }
+}
+
+BYTE SgBus::AdapterCount() const { return static_cast<BYTE>(adapters_.size()); }
+
+void SgBus::DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const {
+  const Adapter& a = adapters_[haId];
+  reply.haScsiId = a.ownId;
+  PadField(reply.managerId, sizeof reply.managerId, "WIN16 SG_IO");
+  PadField(reply.haIdentifier, sizeof reply.haIdentifier,
+           "scsi" + std::to_string(a.host) + (a.channel ? "." + std::to_string(a.channel) : ""));
+  std::memset(reply.haUnique, 0, sizeof reply.haUnique);
+}
+
+const SgBus::Device* SgBus::Find(BYTE haId, BYTE target, BYTE lun) const {
+  for (const Device& d : devices_) {
+    if (d.adapter == haId && d.target == target && d.lun == lun) {
+      return &d;
+    }
+  }
+  return nullptr;
+}
+
+int SgBus::DeviceType(BYTE haId, BYTE target, BYTE lun) const {
+  const Device* d = Find(haId, target, lun);
+  return d ? d->type : -1;
+}
+
+void SgBus::Execute(const ExecRequest& request, ExecOutcome& outcome) {
+  outcome = ExecOutcome{};
+  const Device* d = Find(request.haId, request.target, request.lun);
+  if (d == nullptr) {
+    SetHostFailure(outcome, HASTAT_SEL_TO);
+    return;
+  }
+  int direction = SG_DXFER_NONE;
+  if (request.dataLen > 0) {
+    if (request.flags & SRB_DIR_IN) {
+      direction = SG_DXFER_FROM_DEV;
+    } else if (request.flags & SRB_DIR_OUT) {
+      direction = SG_DXFER_TO_DEV;
+    } else {
+      // The kernel must be told the direction; a block that leaves it to the command cannot be
+      // passed through.
+      AspiTrace(trace_, "sg: " + d->path + ": data without a direction flag");
+      outcome.status = SS_INVALID_SRB;
+      return;
+    }
+  }
+  unsigned char sense[64] = {};
+  sg_io_hdr_t io{};
+  io.interface_id = 'S';
+  io.dxfer_direction = direction;
+  io.cmd_len = request.cdbLen;
+  io.mx_sb_len = sizeof sense;
+  io.dxfer_len = request.dataLen;
+  io.dxferp = request.dataLen > 0 ? request.data : nullptr;
+  unsigned char cdb[16];
+  std::memcpy(cdb, request.cdb.data(), sizeof cdb);
+  io.cmdp = cdb;
+  io.sbp = sense;
+  io.timeout = request.cdb[0] == 0x3B ? kWriteBufferTimeoutMs : kCommandTimeoutMs;
+  SgAnswer answer;
+  answer.ioctlResult = system_->Ioctl(d->fd, SG_IO, &io);
+  answer.status = io.status;
+  answer.hostStatus = io.host_status;
+  answer.driverStatus = io.driver_status;
+  answer.sense = sense;
+  answer.senseWritten = std::min<int>(io.sb_len_wr, sizeof sense);
+  std::string note;
+  MapSgAnswer(answer, outcome, note);
+  if (!note.empty()) {
+    AspiTrace(trace_, "sg: " + d->path + ": " + note);
+  }
+}
+
+}  // namespace win16::drivers

@@ -1,0 +1,86 @@
+// winaspi.dll over Linux SCSI generic devices: the SCSI hosts as host adapters, SG_IO requests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win16/drivers/aspi_sg/sg_system.h"
+#include "win16/drivers/common/aspi_backend.h"
+
+namespace win16::drivers {
+
+// Linux host byte values of sg_io_hdr.host_status (kernel facts, not in the user headers).
+constexpr int kDidOk = 0x00;
+constexpr int kDidNoConnect = 0x01;
+constexpr int kDidBusBusy = 0x02;
+constexpr int kDidTimeOut = 0x03;
+constexpr int kDidBadTarget = 0x04;
+constexpr int kDidAbort = 0x05;
+constexpr int kDidParity = 0x06;
+constexpr int kDidError = 0x07;
+constexpr int kDidReset = 0x08;
+constexpr int kDidImmRetry = 0x0C;
+constexpr int kDidRequeue = 0x0D;
+constexpr int kDidTransportDisrupted = 0x0E;
+constexpr int kDidTransportFailfast = 0x0F;
+// Driver byte values of sg_io_hdr.driver_status (low nibble).
+constexpr int kDriverTimeout = 0x06;
+constexpr int kDriverSense = 0x08;
+
+// Time-outs handed to the kernel: a firmware download may keep the drive busy for minutes.
+constexpr unsigned kWriteBufferTimeoutMs = 10 * 60 * 1000;
+constexpr unsigned kCommandTimeoutMs = 60 * 1000;
+
+class SgBus : public AspiBackend {
+ public:
+  SgBus(std::unique_ptr<SgSystem> system, bool trace);
+  ~SgBus() override;  // closes the devices
+
+  // Opens every SCSI generic device and numbers the hosts; devices that cannot be opened are
+  // reported once in the trace and skipped.
+  void Scan();
+
+  BYTE AdapterCount() const override;
+  void DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const override;
+  int DeviceType(BYTE haId, BYTE target, BYTE lun) const override;
+  void Execute(const ExecRequest& request, ExecOutcome& outcome) override;
+
+ private:
+  struct Device {
+    std::string path;
+    int fd;
+    bool readOnly;
+    int host;
+    int channel;
+    BYTE adapter;
+    int target;
+    int lun;
+    int type;
+  };
+  struct Adapter {
+    int host;
+    int channel;
+    BYTE ownId;
+  };
+  const Device* Find(BYTE haId, BYTE target, BYTE lun) const;
+
+  std::unique_ptr<SgSystem> system_;
+  bool trace_;
+  std::vector<Device> devices_;
+  std::vector<Adapter> adapters_;
+};
+
+// How the kernel's answer to one SG_IO lands in the request block's fields; `ioctlResult` is 0
+// or -errno. Shared with the tests, which replay recorded answers through it.
+struct SgAnswer {
+  int ioctlResult = 0;
+  int status = 0;         // the SCSI status byte (not masked_status)
+  int hostStatus = 0;
+  int driverStatus = 0;
+  const unsigned char* sense = nullptr;
+  int senseWritten = 0;
+};
+void MapSgAnswer(const SgAnswer& answer, ExecOutcome& outcome, std::string& note);
+
+}  // namespace win16::drivers
