@@ -15,8 +15,14 @@ std::optional<std::string> DriveFolder(char letter);
 // The current drive and directory, for relative paths: a full DOS path such as "C:\FW" or "C:\".
 // It starts at the executable's folder (or the first drive's root when no drive holds it).
 std::string CurrentDosDirectory();
+// Returns the current directory to the executable's folder (done when the profile is loaded).
+void ResetCurrentDosDirectory();
 // Makes an existing folder current; false (and no change) when it is not one.
 bool SetCurrentDosDirectory(const std::string& dosFolder);
+
+// The Windows directory, where profile and module names without a folder are found: on this host
+// the executable's folder (the current directory's start), as a full DOS path.
+std::string WindowsDosDirectory();
 
 // Makes a DOS path full: adds the current drive or directory to a relative path, accepts '/'
 // as well as '\', removes "." and "..", which stop at the drive's root, and empty components.

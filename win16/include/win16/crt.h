@@ -3,6 +3,12 @@
 
 #include "win16/types.h"
 
+// glibc's <sys/stat.h> makes st_mtime a macro for its own field; this record has a plain one.
+// Host code that includes both reads its own struct stat through st_mtim.tv_sec.
+#ifdef st_mtime
+#undef st_mtime
+#endif
+
 constexpr WORD _S_IFDIR = 0x4000;
 constexpr WORD _S_IFREG = 0x8000;
 constexpr WORD _S_IREAD = 0x0100;

@@ -1,0 +1,262 @@
+// DOS paths over the drive table of the system profile, and the current drive and directory.
+#include "win16/kernel/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "win16/kernel/profile_parser.h"
+#include "win16/kernel/system_profile.h"
+
+namespace win16 {
+namespace {
+
+std::string& CurrentState() {
+  static std::string current;  // empty: not worked out yet
+  return current;
+}
+
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string JoinHost(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st;
+  return lstat(hostPath.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& hostPath) {
+  struct stat st;
+  return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of `folder` that matches `name` without case, or nothing.
+std::optional<std::string> MatchNoCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    if (EqualsNoCase(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    if (end > start) {
+      parts.push_back(path.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return parts;
+}
+
+// "C:\A\B" from the drive letter and the components.
+std::string JoinDos(char drive, const std::vector<std::string>& parts) {
+  std::string full(1, drive);
+  full += ":\\";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      full += '\\';
+    }
+    full += parts[i];
+  }
+  return full;
+}
+
+std::string ExecutableFolder() {
+  const std::string& exe = GetSystemProfile().exeHostPath;
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) {
+    return {};
+  }
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<char> DriveLetters() {
+  std::vector<char> letters;
+  for (const auto& [letter, folder] : GetSystemProfile().drives) {
+    letters.push_back(Upper(letter));
+  }
+  std::sort(letters.begin(), letters.end());
+  return letters;
+}
+
+std::optional<std::string> DriveFolder(char letter) {
+  for (const auto& [drive, folder] : GetSystemProfile().drives) {
+    if (Upper(drive) == Upper(letter)) {
+      return folder;
+    }
+  }
+  return std::nullopt;
+}
+
+void ResetCurrentDosDirectory() { CurrentState().clear(); }
+
+std::string WindowsDosDirectory() {
+  if (auto exeFolder = HostToDos(ExecutableFolder())) {
+    return *exeFolder;
+  }
+  auto letters = DriveLetters();
+  return letters.empty() ? std::string() : std::string(1, letters.front()) + ":\\";
+}
+
+std::string CurrentDosDirectory() {
+  std::string& current = CurrentState();
+  if (current.empty() || !DriveFolder(current[0])) {
+    current = WindowsDosDirectory();
+  }
+  return current;
+}
+
+bool SetCurrentDosDirectory(const std::string& dosFolder) {
+  auto full = FullDosPath(dosFolder);
+  if (!full) {
+    return false;
+  }
+  auto host = DosToHost(*full);
+  if (!host || !IsFolder(*host)) {
+    return false;
+  }
+  CurrentState() = *full;
+  return true;
+}
+
+std::optional<std::string> FullDosPath(const std::string& dosPath) {
+  std::string path = dosPath;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  std::string current = CurrentDosDirectory();
+
+  char drive;
+  std::string rest;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    drive = Upper(path[0]);
+    rest = path.substr(2);
+  } else if (!current.empty()) {
+    drive = current[0];
+    rest = path;
+  } else {
+    return std::nullopt;
+  }
+  if (!DriveFolder(drive)) {
+    return std::nullopt;
+  }
+
+  std::vector<std::string> parts;
+  if (rest.empty() || rest[0] != '\\') {
+    // Relative: from the current directory on its own drive, from the root on another one.
+    if (!current.empty() && current[0] == drive) {
+      parts = SplitComponents(current.substr(2));
+    }
+  }
+  for (const std::string& part : SplitComponents(rest)) {
+    if (part == ".") {
+      continue;
+    }
+    if (part == "..") {
+      if (!parts.empty()) {
+        parts.pop_back();
+      }
+      continue;
+    }
+    parts.push_back(part);
+  }
+
+  return JoinDos(drive, parts);
+}
+
+std::optional<std::string> DosToHost(const std::string& dosPath) {
+  auto full = FullDosPath(dosPath);
+  if (!full) {
+    return std::nullopt;
+  }
+  std::string host = *DriveFolder((*full)[0]);
+  bool matching = true;  // once a component is missing, the ones below it cannot exist either
+  for (const std::string& part : SplitComponents(full->substr(2))) {
+    std::string exact = JoinHost(host, part);
+    if (matching && !Exists(exact)) {
+      if (auto other = MatchNoCase(host, part)) {
+        host = JoinHost(host, *other);
+        continue;
+      }
+      matching = false;
+    }
+    host = exact;
+  }
+  return host;
+}
+
+std::optional<std::string> HostToDos(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath[0] != '/') {
+    return std::nullopt;
+  }
+  std::string path = hostPath;
+  while (path.size() > 1 && path.back() == '/') {
+    path.pop_back();
+  }
+  const std::pair<char, std::string>* best = nullptr;
+  for (const auto& drive : GetSystemProfile().drives) {
+    const std::string& folder = drive.second;
+    bool holds = folder == "/" || path == folder ||
+                 (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                  path[folder.size()] == '/');
+    if (holds && (best == nullptr || folder.size() > best->second.size())) {
+      best = &drive;
+    }
+  }
+  if (best == nullptr) {
+    return std::nullopt;
+  }
+  std::string rest = best->second == "/" ? path.substr(1) : path.substr(best->second.size());
+  std::replace(rest.begin(), rest.end(), '/', '\\');
+  return JoinDos(Upper(best->first), SplitComponents(rest));
+}
+
+std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosFolder) {
+  auto host = DosToHost(dosFolder);
+  if (!host) {
+    return std::nullopt;
+  }
+  DIR* dir = opendir(host->c_str());
+  if (dir == nullptr) {
+    return std::nullopt;
+  }
+  std::vector<DosDirEntry> entries;
+  while (const dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") {
+      continue;
+    }
+    std::string path = JoinHost(*host, name);
+    entries.push_back(DosDirEntry{name, IsFolder(path), access(path.c_str(), W_OK) != 0});
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const DosDirEntry& a, const DosDirEntry& b) {
+    return std::lexicographical_compare(
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+        [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) <
+                                    std::tolower(static_cast<unsigned char>(y)); });
+  });
+  return entries;
+}
+
+}  // namespace win16

@@ -1,0 +1,105 @@
+// GetPrivateProfileString, GetPrivateProfileInt and GetWindowsDirectory.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "win16/kernel.h"
+#include "win16/kernel/dos_path.h"
+#include "win16/kernel/profile_parser.h"
+
+namespace {
+
+// A name without a folder or drive lives in the Windows directory.
+std::optional<std::string> ProfileHostPath(LPCSTR fileName) {
+  std::string name = fileName;
+  if (name.find_first_of("\\/:") == std::string::npos) {
+    std::string folder = win16::WindowsDosDirectory();
+    if (folder.empty()) {
+      return std::nullopt;
+    }
+    name = (folder.back() == '\\' ? folder : folder + "\\") + name;
+  }
+  return win16::DosToHost(name);
+}
+
+win16::IniFile LoadProfile(LPCSTR fileName) {
+  if (fileName == nullptr || IS_INTRESOURCE(fileName)) {
+    return {};
+  }
+  auto host = ProfileHostPath(fileName);
+  return host ? win16::IniFile::Load(*host) : win16::IniFile();
+}
+
+int CopyValue(const std::string& value, LPSTR buffer, int size) {
+  size_t n = std::min(value.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, value.data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+// Each name NUL-terminated and one more NUL after the last. A list that does not fit is cut to
+// size-2 characters, which may end inside a name, and closed with two NULs; the count is then
+// size-2, as the platform reports it.
+int CopyKeyList(const std::vector<std::string>& keys, LPSTR buffer, int size) {
+  std::string list;
+  for (const std::string& key : keys) {
+    list += key;
+    list += '\0';
+  }
+  if (list.size() + 1 <= static_cast<size_t>(size)) {
+    std::memcpy(buffer, list.data(), list.size());
+    buffer[list.size()] = '\0';
+    return static_cast<int>(list.size());
+  }
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  size_t n = static_cast<size_t>(size - 2);
+  std::memcpy(buffer, list.data(), n);
+  buffer[n] = '\0';
+  buffer[n + 1] = '\0';
+  return static_cast<int>(n);
+}
+
+bool IsText(LPCSTR s) { return s != nullptr && !IS_INTRESOURCE(s); }
+
+}  // namespace
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                            LPCSTR fileName) {
+  if (buffer == nullptr || size <= 0) {
+    return 0;
+  }
+  std::string fallback = IsText(defaultText) ? defaultText : "";
+  if (!IsText(section)) {
+    return key == nullptr ? CopyKeyList({}, buffer, size) : CopyValue(fallback, buffer, size);
+  }
+  win16::IniFile ini = LoadProfile(fileName);
+  if (key == nullptr) {
+    return CopyKeyList(ini.Keys(section), buffer, size);
+  }
+  if (!IsText(key)) {
+    return CopyValue(fallback, buffer, size);
+  }
+  return CopyValue(ini.Value(section, key).value_or(fallback), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+  if (!IsText(section) || !IsText(key)) {
+    return static_cast<UINT>(defaultValue);
+  }
+  auto value = LoadProfile(fileName).Value(section, key);
+  if (!value) {
+    return static_cast<UINT>(defaultValue);
+  }
+  // Decimal digits after optional blanks and a sign; anything else reads as 0.
+  return static_cast<UINT>(std::strtol(value->c_str(), nullptr, 10));
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  if (buffer == nullptr || size == 0) {
+    return 0;
+  }
+  return static_cast<UINT>(CopyValue(win16::WindowsDosDirectory(), buffer, size));
+}

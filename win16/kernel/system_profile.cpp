@@ -1,0 +1,255 @@
+// win16's own settings: WIN16_PROFILE or win16.ini beside the executable, then the environment.
+#include "win16/kernel/system_profile.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "win16/kernel/dos_path.h"
+#include "win16/kernel/profile_parser.h"
+#include "win16/kernel/startup.h"
+
+namespace win16 {
+namespace {
+
+bool& Loaded() {
+  static bool loaded = false;
+  return loaded;
+}
+
+SystemProfile& Profile() {
+  static SystemProfile profile;
+  return profile;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return home;
+  }
+  if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    return pw->pw_dir;
+  }
+  return {};
+}
+
+// "$HOME" and a leading "~" name the home folder; a relative folder is taken from `base`.
+std::string ExpandFolder(std::string value, const std::string& base) {
+  if (value == "~" || value.rfind("~/", 0) == 0) {
+    value = HomeFolder() + value.substr(1);
+  } else if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+    value = HomeFolder() + value.substr(5);
+  }
+  if (!value.empty() && value.front() != '/') {
+    value = base + "/" + value;
+  }
+  while (value.size() > 1 && value.back() == '/') {
+    value.pop_back();
+  }
+  return value;
+}
+
+// A whole number; base 0 also takes "0x" hexadecimal (and, as C does, a leading 0 as octal).
+std::optional<long> ParseNumber(const std::string& text, int base = 10) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, base);
+  while (*end == ' ' || *end == '\t') {
+    ++end;
+  }
+  if (*end != '\0') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "3.95" -> 0x5F03: the major number in the low byte, the minor (two decimal places) in the high.
+std::optional<WORD> ParseVersion(const std::string& text) {
+  size_t dot = text.find('.');
+  std::string major = text.substr(0, dot);
+  std::string minor = dot == std::string::npos ? "0" : text.substr(dot + 1);
+  if (minor.size() == 1) {
+    minor += '0';
+  }
+  auto ma = ParseNumber(major);
+  auto mi = ParseNumber(minor);
+  if (!ma || !mi || *ma < 0 || *ma > 255 || *mi < 0 || minor.size() > 2) {
+    return std::nullopt;
+  }
+  return MAKEWORD(static_cast<BYTE>(*ma), static_cast<BYTE>(*mi));
+}
+
+// A list of flag values such as "0x0020 0x4000" (blanks, commas or '|' between them), ORed.
+std::optional<WORD> ParseFlags(const std::string& text) {
+  DWORD flags = 0;
+  size_t pos = 0;
+  bool any = false;
+  while (pos < text.size()) {
+    size_t start = text.find_first_not_of(" \t,|", pos);
+    if (start == std::string::npos) {
+      break;
+    }
+    size_t end = text.find_first_of(" \t,|", start);
+    auto value = ParseNumber(text.substr(start, end == std::string::npos ? end : end - start), 0);
+    if (!value) {
+      return std::nullopt;
+    }
+    flags |= static_cast<DWORD>(*value);
+    any = true;
+    pos = end == std::string::npos ? text.size() : end;
+  }
+  if (!any) {
+    return std::nullopt;
+  }
+  return static_cast<WORD>(flags);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return s;
+}
+
+void ReadInt(const IniFile& ini, const char* section, const char* key, int& field) {
+  if (auto text = ini.Value(section, key)) {
+    if (auto value = ParseNumber(*text)) {
+      field = static_cast<int>(*value);
+    }
+  }
+}
+
+void ReadText(const IniFile& ini, const char* section, const char* key, std::string& field) {
+  if (auto text = ini.Value(section, key); text && !text->empty()) {
+    field = Lower(*text);
+  }
+}
+
+void SetDrive(SystemProfile& profile, char letter, const std::string& folder) {
+  auto& drives = profile.drives;
+  for (auto it = drives.begin(); it != drives.end(); ++it) {
+    if (it->first == letter) {
+      drives.erase(it);
+      break;
+    }
+  }
+  if (!folder.empty()) {
+    auto at = drives.begin();
+    while (at != drives.end() && at->first < letter) {
+      ++at;
+    }
+    drives.insert(at, {letter, folder});
+  }
+}
+
+}  // namespace
+
+void LoadSystemProfile(const std::string& exeHostPath) {
+  SystemProfile profile;
+  profile.exeHostPath = exeHostPath;
+  std::string exeFolder = FolderOf(exeHostPath);
+
+  std::string profilePath;
+  if (const char* named = std::getenv("WIN16_PROFILE"); named != nullptr && *named != '\0') {
+    profilePath = named;
+  } else {
+    profilePath = exeFolder + "/win16.ini";
+  }
+  IniFile ini = IniFile::Load(profilePath);
+
+  if (auto text = ini.Value("Windows", "Version")) {
+    if (auto version = ParseVersion(*text)) {
+      profile.version = *version;
+    }
+  }
+  if (auto text = ini.Value("Windows", "WinFlags")) {
+    if (auto flags = ParseFlags(*text)) {
+      profile.winFlags = *flags;
+    }
+  }
+  if (auto text = ini.Value("Windows", "GuiFont")) {
+    // "Face,height"; an empty value means the system has no GUI font.
+    size_t comma = text->rfind(',');
+    std::string face = text->substr(0, comma);
+    while (!face.empty() && (face.back() == ' ' || face.back() == '\t')) {
+      face.pop_back();
+    }
+    profile.hasGuiFont = !face.empty();
+    if (profile.hasGuiFont) {
+      profile.guiFace = face;
+      if (comma != std::string::npos) {
+        std::string height = text->substr(comma + 1);
+        height.erase(0, height.find_first_not_of(" \t"));
+        if (auto value = ParseNumber(height)) {
+          profile.guiHeight = static_cast<int>(*value);
+        }
+      }
+    }
+  }
+  ReadInt(ini, "Windows", "Dpi", profile.dpi);
+  ReadInt(ini, "Windows", "CodePage", profile.codePage);
+  if (profile.codePage != 1252 && profile.codePage != 932) {
+    profile.codePage = 1252;
+  }
+  ReadText(ini, "Display", "Backend", profile.backend);
+  ReadInt(ini, "Display", "Width", profile.width);
+  ReadInt(ini, "Display", "Height", profile.height);
+  ReadInt(ini, "Display", "Scale", profile.scale);
+
+  if (std::string home = HomeFolder(); !home.empty()) {
+    SetDrive(profile, 'C', home);
+  }
+  SetDrive(profile, 'Z', "/");
+  for (const std::string& key : ini.Keys("Drives")) {
+    if (key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0]))) {
+      continue;
+    }
+    char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    // An empty value removes a default drive.
+    SetDrive(profile, letter, ExpandFolder(ini.Value("Drives", key).value_or(""), exeFolder));
+  }
+
+  ReadText(ini, "Drivers", "winaspi.dll", profile.aspiDriver);
+  std::string bus = ini.Value("Drivers", "VirtualBus").value_or("");
+  profile.virtualBus = ExpandFolder(bus.empty() ? "virtual-bus.ini" : bus, exeFolder);
+  ReadText(ini, "Drivers", "CTL3DV2.DLL", profile.ctl3d);
+
+  if (const char* display = std::getenv("WIN16_DISPLAY"); display != nullptr && *display != '\0') {
+    profile.backend = Lower(display);
+  }
+  if (const char* script = std::getenv("WIN16_SCRIPT"); script != nullptr) {
+    profile.script = script;
+  }
+  if (const char* trace = std::getenv("WIN16_TRACE"); trace != nullptr) {
+    profile.trace = trace;
+  }
+
+  Profile() = std::move(profile);
+  Loaded() = true;
+  ResetCurrentDosDirectory();
+}
+
+const SystemProfile& GetSystemProfile() { return MutableSystemProfile(); }
+
+SystemProfile& MutableSystemProfile() {
+  if (!Loaded()) {
+    LoadSystemProfile(HostExecutablePath(nullptr));
+  }
+  return Profile();
+}
+
+}  // namespace win16
