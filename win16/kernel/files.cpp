@@ -154,6 +154,12 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   WORD error = 0;
   int fd = OpenHost(*host, flags, error);
   if (fd < 0) {
+    // DOS tells a missing folder from a missing file.
+    std::string parent = host->substr(0, host->rfind('/'));
+    struct stat st;
+    if (error == kFileNotFound && !parent.empty() && stat(parent.c_str(), &st) != 0) {
+      error = kPathNotFound;
+    }
     return Fail(info, error);
   }
   HFILE file = AddHandle(fd);
