@@ -67,6 +67,9 @@ bool ParseDevice(const IniSection& s, DeviceConfig& d, std::string& error) {
     } else if (EqualsNoCase(k, "Chunked")) {
       ok = ParseUnsigned(e.value, 1, v);
       d.chunked = v != 0;
+    } else if (EqualsNoCase(k, "ChunkedFrom")) {
+      ok = ParseBcdDate(e.value, d.chunkedFrom);
+      d.hasChunkedFrom = true;
     } else if (EqualsNoCase(k, "TransferKBps")) {
       ok = ParseUnsigned(e.value, 1000000, v);
       d.transferKBps = static_cast<unsigned>(v);
@@ -125,6 +128,13 @@ bool ParseBcdDate(const std::string& text, std::array<BYTE, 3>& out) {
     out[i] = static_cast<BYTE>(((hi - '0') << 4) | (lo - '0'));
   }
   return true;
+}
+
+unsigned long BcdDateOrder(const std::array<BYTE, 3>& date) {
+  auto number = [](BYTE b) { return unsigned((b >> 4) * 10 + (b & 0x0F)); };
+  unsigned year = number(date[0]);
+  year += year >= 90 ? 1900 : 2000;
+  return year * 10000UL + number(date[1]) * 100UL + number(date[2]);
 }
 
 bool ParseBusConfig(const std::string& text, const std::string& folder, BusConfig& out,

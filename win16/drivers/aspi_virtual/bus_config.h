@@ -10,6 +10,8 @@
 //                Date      YY/MM/DD firmware date, stored as BCD in INQUIRY bytes 38-40
 //                Disc      1 when a disc is loaded (TEST UNIT READY is NOT READY without)
 //                Chunked   1 when the firmware takes WRITE BUFFER downloads in pieces
+//                ChunkedFrom  YY/MM/DD: firmware of this date or later takes pieces too, so a
+//                          flash across the date changes what the drive accepts
 //                TransferKBps  data rate in KB per second on the host clock (0: instant)
 //                RomWriteMs    how long the drive answers BUSY after a new image (default 0)
 //                InquiryLength bytes in the INQUIRY answer, 5-255 (default 58)
@@ -40,6 +42,8 @@ struct DeviceConfig {
   std::array<BYTE, 3> date{};     // BCD year, month, day
   bool disc = false;
   bool chunked = false;
+  bool hasChunkedFrom = false;
+  std::array<BYTE, 3> chunkedFrom{};  // BCD
   unsigned transferKBps = 0;
   unsigned romWriteMs = 0;
   unsigned inquiryLength = 58;
@@ -59,5 +63,8 @@ bool ParseBusConfig(const std::string& text, const std::string& folder, BusConfi
 
 // Reads "YY/MM/DD" (two decimal digits each) into BCD bytes.
 bool ParseBcdDate(const std::string& text, std::array<BYTE, 3>& out);
+
+// A BCD date as a number that orders dates: years 90-99 are 19xx, the others 20xx.
+unsigned long BcdDateOrder(const std::array<BYTE, 3>& date);
 
 }  // namespace win16::drivers

@@ -274,9 +274,11 @@ void VirtualDrive::WriteBuffer(const ExecRequest& request, ExecOutcome& outcome)
     return;
   }
   bool piece = more || offset != 0;
+  bool chunked = config_.chunked || (config_.hasChunkedFrom &&
+                                     BcdDateOrder(config_.date) >= BcdDateOrder(config_.chunkedFrom));
   bool contiguous = offset == 0 || (downloading_ && offset == image_.size());
   if (mode != 5 || bufferId != 0 || (control != 0x80 && control != 0xC0) ||
-      (piece && !config_.chunked) || !contiguous || size_t{offset} + length > kMaxImage) {
+      (piece && !chunked) || !contiguous || size_t{offset} + length > kMaxImage) {
     SetCheckCondition(outcome, SENSE_ILLEGAL_REQUEST, kAscInvalidField, 0);
     downloading_ = false;
     image_.clear();

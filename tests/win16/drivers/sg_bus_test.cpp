@@ -1,0 +1,291 @@
+// The SG_IO pass-through, driven by recorded kernel answers through a replaced system layer.
+#include <fcntl.h>
+#include <scsi/sg.h>
+
+#include <cerrno>
+#include <deque>
+#include <map>
+
+#include "tests/win16/drivers/aspi_test_support.h"
+#include "win16/drivers/aspi_sg/sg_bus.h"
+#include "win16/drivers/aspi_sg/sg_module.h"
+
+namespace win16::drivers::testing {
+namespace {
+
+// One device node as the kernel presents it.
+struct FakeNode {
+  std::string path;
+  int openResult;      // an fd (>= 3), or -errno for O_RDWR
+  int readOnlyResult;  // the same for O_RDONLY
+  sg_scsi_id id;
+};
+
+// What the kernel answered to one SG_IO.
+struct RecordedAnswer {
+  int ioctlResult = 0;  // 0 or -errno
+  unsigned char status = 0;
+  unsigned short hostStatus = 0;
+  unsigned short driverStatus = 0;
+  std::vector<unsigned char> sense;
+  std::vector<unsigned char> data;  // copied to the data buffer for a transfer from the device
+};
+
+struct SentRequest {
+  int fd;
+  int direction;
+  std::vector<unsigned char> cdb;
+  unsigned dataLength;
+  unsigned timeout;
+};
+
+struct FakeKernel {
+  std::vector<FakeNode> nodes;
+  std::deque<RecordedAnswer> answers;
+  std::vector<SentRequest> sent;
+  std::vector<int> closed;
+};
+FakeKernel* kernel = nullptr;
+
+class FakeSgSystem : public SgSystem {
+ public:
+  std::vector<std::string> DeviceNodes() override {
+    std::vector<std::string> paths;
+    for (const FakeNode& n : kernel->nodes) {
+      paths.push_back(n.path);
+    }
+    return paths;
+  }
+  int Open(const std::string& path, int flags) override {
+    for (const FakeNode& n : kernel->nodes) {
+      if (n.path == path) {
+        return (flags & O_ACCMODE) == O_RDWR ? n.openResult : n.readOnlyResult;
+      }
+    }
+    return -ENOENT;
+  }
+  int Ioctl(int fd, unsigned long request, void* arg) override {
+    if (request == SG_GET_SCSI_ID) {
+      for (const FakeNode& n : kernel->nodes) {
+        if (n.openResult == fd || n.readOnlyResult == fd) {
+          *static_cast<sg_scsi_id*>(arg) = n.id;
+          return 0;
+        }
+      }
+      return -ENOTTY;
+    }
+    if (request != SG_IO || kernel->answers.empty()) {
+      return -EINVAL;
+    }
+    auto* io = static_cast<sg_io_hdr_t*>(arg);
+    EXPECT_EQ(io->interface_id, 'S');
+    kernel->sent.push_back({fd, io->dxfer_direction,
+                            std::vector<unsigned char>(io->cmdp, io->cmdp + io->cmd_len),
+                            io->dxfer_len, io->timeout});
+    RecordedAnswer a = kernel->answers.front();
+    kernel->answers.pop_front();
+    if (a.ioctlResult < 0) {
+      return a.ioctlResult;
+    }
+    io->status = a.status;
+    io->masked_status = static_cast<unsigned char>((a.status >> 1) & 0x7F);
+    io->host_status = a.hostStatus;
+    io->driver_status = a.driverStatus;
+    io->sb_len_wr = static_cast<unsigned char>(std::min<size_t>(a.sense.size(), io->mx_sb_len));
+    std::memcpy(io->sbp, a.sense.data(), io->sb_len_wr);
+    if (io->dxfer_direction == SG_DXFER_FROM_DEV) {
+      size_t n = std::min<size_t>(a.data.size(), io->dxfer_len);
+      std::memcpy(io->dxferp, a.data.data(), n);
+      io->resid = static_cast<int>(io->dxfer_len - n);
+    }
+    return 0;
+  }
+  int Close(int fd) override {
+    kernel->closed.push_back(fd);
+    return 0;
+  }
+};
+
+std::unique_ptr<SgSystem> MakeFake() { return std::make_unique<FakeSgSystem>(); }
+
+sg_scsi_id Id(int host, int target, int type) {
+  sg_scsi_id id{};
+  id.host_no = host;
+  id.scsi_id = target;
+  id.scsi_type = type;
+  return id;
+}
+
+class SgBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel = &fake;
+    // scsi0 holds a disk at 0 and a CD-R at 7; scsi2 a CD-R at 1 that only opens read-only;
+    // sg3 cannot be opened at all.
+    fake.nodes = {
+        {"/dev/sg0", 3, 3, Id(0, 0, 0)},
+        {"/dev/sg1", 4, 4, Id(0, 7, 5)},
+        {"/dev/sg2", -EACCES, 5, Id(2, 1, 5)},
+        {"/dev/sg3", -EACCES, -EACCES, Id(3, 0, 5)},
+    };
+    UseSgSystemForTesting(&MakeFake);
+    RegisterBuiltinModule(SgAspiModule());
+  }
+  void TearDown() override {
+    aspi.Free();
+    UnregisterBuiltinModule("winaspi.dll");
+    UseSgSystemForTesting(nullptr);
+    kernel = nullptr;
+  }
+  BYTE Run(SrbExec& srb) { return RunToCompletion(aspi, srb); }
+
+  FakeKernel fake;
+  LoadedAspi aspi;
+};
+
+TEST_F(SgBusTest, HostsBecomeAdaptersAndTheOwnIdSkipsNoDevice) {
+  MutableSystemProfile().trace = "aspi";
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(aspi.Load());
+  std::string err = ::testing::internal::GetCapturedStderr();
+  MutableSystemProfile().trace.clear();
+  EXPECT_EQ(aspi.supportInfo(), 0x0102);  // scsi0 and scsi2; sg3 was skipped
+
+  SrbHaInquiry ha{};
+  EXPECT_EQ(aspi.send(&ha), SS_COMP);
+  EXPECT_EQ(ha.haScsiId, 6);  // 7 is taken by the CD-R
+  EXPECT_EQ(std::string(ha.haIdentifier, 5), "scsi0");
+  ha = {};
+  ha.haId = 1;
+  EXPECT_EQ(aspi.send(&ha), SS_COMP);
+  EXPECT_EQ(ha.haScsiId, 7);
+  EXPECT_EQ(std::string(ha.haIdentifier, 5), "scsi2");
+
+  EXPECT_NE(err.find("sg: /dev/sg3: cannot open (Permission denied), skipped"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("sg: /dev/sg2: read-only"), std::string::npos) << err;
+  EXPECT_NE(err.find("sg: /dev/sg1 is 0:7:0"), std::string::npos) << err;
+
+  aspi.Free();
+  EXPECT_EQ(fake.closed.size(), 3u);  // every device it kept open
+}
+
+TEST_F(SgBusTest, RequestsReachTheRightDeviceWithTheirDirectionAndTimeout) {
+  ASSERT_TRUE(aspi.Load());
+  RecordedAnswer inquiry;
+  inquiry.data = {0x05, 0x80, 0x02, 0x02, 0x1F, 0, 0, 0, 'K', 'E', 'T', 'R', 'A'};
+  fake.answers.push_back(inquiry);
+  std::array<BYTE, 58> a{};
+  SrbExec srb = MakeExec(0, 7, Inquiry(), SRB_DIR_IN, a.data(), 58);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  EXPECT_EQ(srb.haStatus, 0);
+  EXPECT_EQ(srb.targetStatus, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&a[8]), 5), "KETRA");
+  ASSERT_EQ(fake.sent.size(), 1u);
+  EXPECT_EQ(fake.sent[0].fd, 4);
+  EXPECT_EQ(fake.sent[0].direction, SG_DXFER_FROM_DEV);
+  EXPECT_EQ(fake.sent[0].cdb, (std::vector<unsigned char>{0x12, 0, 0, 0, 58, 0}));
+  EXPECT_EQ(fake.sent[0].dataLength, 58u);
+
+  fake.answers.push_back({});
+  std::vector<BYTE> piece(8192, 0x5A);
+  srb = MakeExec(1, 1, WriteBuffer(0, 8192, 0xC0), SRB_DIR_OUT, piece.data(), 8192);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  EXPECT_EQ(fake.sent[1].fd, 5);
+  EXPECT_EQ(fake.sent[1].direction, SG_DXFER_TO_DEV);
+  EXPECT_GE(fake.sent[1].timeout, 5u * 60 * 1000);  // minutes for a firmware download
+
+  fake.answers.push_back({});
+  srb = MakeExec(0, 0, TestUnitReady());
+  EXPECT_EQ(Run(srb), SS_COMP);
+  EXPECT_EQ(fake.sent[2].direction, SG_DXFER_NONE);
+
+  // Nobody at 0:3: the kernel is not even asked.
+  srb = MakeExec(0, 3, TestUnitReady());
+  EXPECT_EQ(Run(srb), SS_ERR);
+  EXPECT_EQ(srb.haStatus, HASTAT_SEL_TO);
+  EXPECT_EQ(fake.sent.size(), 3u);
+
+  // Data without a direction cannot be passed to the kernel.
+  srb = MakeExec(0, 7, Inquiry(), 0, a.data(), 58);
+  EXPECT_EQ(Run(srb), SS_INVALID_SRB);
+}
+
+TEST_F(SgBusTest, RecordedKernelAnswersLandInTheBlockAsTheDriverSetsThem) {
+  ASSERT_TRUE(aspi.Load());
+  struct Case {
+    const char* what;
+    RecordedAnswer answer;
+    BYTE status;
+    BYTE haStatus;
+    BYTE targetStatus;
+    BYTE senseKey;
+    BYTE asc;
+  };
+  const std::vector<unsigned char> fixedSense = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0,
+                                                 0x24, 0x00, 0, 0, 0, 0};
+  const std::vector<unsigned char> descriptorSense = {0x72, 0x02, 0x3A, 0x01, 0, 0, 0, 0};
+  Case cases[] = {
+      {"CHECK CONDITION, fixed sense", {0, 0x02, 0, 0x08, fixedSense, {}}, SS_ERR, 0, 2, 5,
+       0x24},
+      {"CHECK CONDITION, descriptor sense", {0, 0x02, 0, 0x08, descriptorSense, {}}, SS_ERR, 0,
+       2, 2, 0x3A},
+      {"CHECK CONDITION without sense", {0, 0x02, 0, 0, {}, {}}, SS_ERR,
+       HASTAT_REQUEST_SENSE_FAILED, 2, 0, 0},
+      {"BUSY", {0, 0x08, 0, 0, {}, {}}, SS_ERR, 0, STATUS_BUSY, 0, 0},
+      {"RESERVATION CONFLICT", {0, 0x18, 0, 0, {}, {}}, SS_ERR, 0, 0x18, 0, 0},
+      {"selection time-out", {0, 0, 0x01, 0, {}, {}}, SS_ERR, HASTAT_SEL_TO, 0, 0, 0},
+      {"command time-out", {0, 0, 0x03, 0, {}, {}}, SS_ERR, HASTAT_TIMEOUT, 0, 0, 0},
+      {"driver time-out", {0, 0, 0, 0x06, {}, {}}, SS_ERR, HASTAT_TIMEOUT, 0, 0, 0},
+      {"bus busy", {0, 0, 0x02, 0, {}, {}}, SS_ERR, 0, STATUS_BUSY, 0, 0},
+      {"host error", {0, 0, 0x07, 0, {}, {}}, SS_ERR, HASTAT_PHASE_ERR, 0, 0, 0},
+      {"aborted", {0, 0, 0x05, 0, {}, {}}, SS_ABORTED, 0, 0, 0, 0},
+      {"device vanished", {-ENODEV, 0, 0, 0, {}, {}}, SS_ERR, HASTAT_SEL_TO, 0, 0, 0},
+      {"no permission", {-EPERM, 0, 0, 0, {}, {}}, SS_ABORTED, 0, 0, 0, 0},
+      {"device busy", {-EBUSY, 0, 0, 0, {}, {}}, SS_ERR, 0, STATUS_BUSY, 0, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.answers.push_back(c.answer);
+    SrbExec srb = MakeExec(0, 7, TestUnitReady());
+    EXPECT_EQ(Run(srb), c.status);
+    EXPECT_EQ(srb.haStatus, c.haStatus);
+    EXPECT_EQ(srb.targetStatus, c.targetStatus);
+    EXPECT_EQ(SenseKey(srb), c.senseKey);
+    EXPECT_EQ(SenseAsc(srb), c.asc);
+  }
+}
+
+TEST_F(SgBusTest, TheTraceExplainsAFailedPassThrough) {
+  MutableSystemProfile().trace = "aspi";
+  ASSERT_TRUE(aspi.Load());
+  fake.answers.push_back({-EPERM, 0, 0, 0, {}, {}});
+  std::vector<BYTE> image(64, 0);
+  SrbExec srb = MakeExec(1, 1, WriteBuffer(0, 64, 0x80), SRB_DIR_OUT, image.data(), 64);
+  ::testing::internal::CaptureStderr();
+  Run(srb);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  MutableSystemProfile().trace.clear();
+  EXPECT_NE(err.find("sg: /dev/sg2: permission denied"), std::string::npos) << err;
+  EXPECT_NE(err.find("aspi: 1:1:0 cdb 3B 05 00 00 00 00 00 00 40 80 data 64 out status 02"),
+            std::string::npos)
+      << err;
+}
+
+TEST(SgBusNoDevicesTest, NoHostMeansNoAdapterNotAFailedLoad) {
+  FakeKernel empty;
+  kernel = &empty;
+  UseSgSystemForTesting(&MakeFake);
+  RegisterBuiltinModule(SgAspiModule());
+  {
+    LoadedAspi aspi;
+    ASSERT_TRUE(aspi.Load());
+    EXPECT_EQ(aspi.supportInfo(), 0x0100);
+  }
+  UnregisterBuiltinModule("winaspi.dll");
+  UseSgSystemForTesting(nullptr);
+  kernel = nullptr;
+}
+
+}  // namespace
+}  // namespace win16::drivers::testing
