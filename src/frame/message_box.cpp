@@ -10,9 +10,6 @@ namespace {
 constexpr int kTitleBufferSize = 200;
 constexpr int kFormatBufferSize = 512;
 constexpr int kTextBufferSize = 1024;
-constexpr int kIdTextBufferSize = 100;
-
-char idText[kIdTextBufferSize];
 
 // The text behind the last '\', stepping over double-byte characters whole so that a trail byte
 // equal to '\' is not taken for a separator.
@@ -54,19 +51,6 @@ int FormattedBox(HWND owner, UINT stringId, UINT style, LPCSTR fallback,
 
 }  // namespace
 
-void CutTitleText(LPSTR caption) {
-  for (LPSTR p = caption; *p != '\0'; ++p) {
-    if (*p != ' ') {
-      continue;
-    }
-    char next = p[1];
-    if (next == '(' || next == '[' || next == '<' || next == '{' || (next == '-' && p[2] == ' ')) {
-      *p = '\0';
-      return;
-    }
-  }
-}
-
 int AppMessageBox(HWND owner, LPCSTR text, UINT style) {
   HWND titleSource = owner;
   if (!owner) {
@@ -87,46 +71,6 @@ int AppMessageBox(HWND owner, LPCSTR text, UINT style) {
   return MessageBox(owner, text, title, style);
 }
 
-UINT ConfirmBoxStyle(WORD styleCode) {
-  UINT style = 0;
-  switch ((styleCode >> 8) & 0xF) {
-    case 1:
-      style |= MB_ICONINFORMATION;
-      break;
-    case 2:
-      style |= MB_ICONEXCLAMATION;
-      break;
-    case 3:
-      style |= MB_ICONSTOP;
-      break;
-    default:
-      style |= MB_ICONQUESTION;
-      break;
-  }
-  switch ((styleCode >> 4) & 0xF) {
-    case 1:
-      style |= MB_YESNO;
-      break;
-    case 2:
-      style |= MB_YESNOCANCEL;
-      break;
-    default:
-      style |= MB_OKCANCEL;
-      break;
-  }
-  switch (styleCode & 0xF) {
-    case 1:
-      style |= MB_DEFBUTTON2;
-      break;
-    case 2:
-      style |= MB_DEFBUTTON3;
-      break;
-    default:
-      break;
-  }
-  return style;
-}
-
 int WarningBoxV(HWND owner, UINT stringId, win16::PrintfArgList args) {
   return FormattedBox(owner, stringId, MB_ICONEXCLAMATION, "Warning: #%d", args);
 }
@@ -137,12 +81,4 @@ int ErrorBoxV(HWND owner, UINT stringId, win16::PrintfArgList args) {
 
 int ConfirmBoxV(HWND owner, WORD styleCode, UINT stringId, win16::PrintfArgList args) {
   return FormattedBox(owner, stringId, ConfirmBoxStyle(styleCode), "Confirm: #%d", args);
-}
-
-LPCSTR ResourceIdText(TextOrId textOrId) {
-  if (!IS_INTRESOURCE(textOrId)) {
-    return textOrId;
-  }
-  win16::FormatText(idText, sizeof(idText), "#%d", RESOURCE_ID(textOrId));
-  return idText;
 }
