@@ -28,12 +28,18 @@ uint8_t PredefinedClassCode(const std::string& className) {
   for (char c : className) {
     upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  if (upper == "BUTTON") return kClassButton;
-  if (upper == "EDIT") return kClassEdit;
-  if (upper == "STATIC") return kClassStatic;
-  if (upper == "LISTBOX") return kClassListBox;
-  if (upper == "SCROLLBAR") return kClassScrollBar;
-  if (upper == "COMBOBOX") return kClassComboBox;
+  if (upper == "BUTTON")
+    return kClassButton;
+  if (upper == "EDIT")
+    return kClassEdit;
+  if (upper == "STATIC")
+    return kClassStatic;
+  if (upper == "LISTBOX")
+    return kClassListBox;
+  if (upper == "SCROLLBAR")
+    return kClassScrollBar;
+  if (upper == "COMBOBOX")
+    return kClassComboBox;
   return 0;
 }
 

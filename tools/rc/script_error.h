@@ -1,4 +1,5 @@
-// A fault in a resource script, carrying the place it was found for the "file:line: message" report.
+// A fault in a resource script, carrying the place it was found for the "file:line: message"
+// report.
 #pragma once
 
 #include <stdexcept>

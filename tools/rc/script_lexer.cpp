@@ -16,8 +16,12 @@ namespace {
 // Deep enough for any sane header structure, shallow enough to stop a file including itself.
 constexpr size_t kMaxIncludeDepth = 16;
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentStart(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IsIdentChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   if (s.size() < suffix.size()) {
@@ -45,9 +49,12 @@ std::string Printable(char c) {
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -76,7 +83,9 @@ ScriptLexer::ScriptLexer(std::vector<std::string> includeDirs)
   }
 }
 
-void ScriptLexer::Open(const std::string& path) { Push(path, SourcePos{path, 0}); }
+void ScriptLexer::Open(const std::string& path) {
+  Push(path, SourcePos{path, 0});
+}
 
 void ScriptLexer::Push(const std::string& path, const SourcePos& from) {
   if (stack_.size() >= kMaxIncludeDepth) {
@@ -334,17 +343,39 @@ void ScriptLexer::LexString(Source& s, Token& t) {
     }
     char e = s.text[s.pos++];
     switch (e) {
-      case 'n': t.text += '\n'; break;
-      case 't': t.text += '\t'; break;
-      case 'r': t.text += '\r'; break;
-      case 'a': t.text += '\a'; break;
-      case 'b': t.text += '\b'; break;
-      case 'f': t.text += '\f'; break;
-      case 'v': t.text += '\v'; break;
-      case '\\': t.text += '\\'; break;
-      case '"': t.text += '"'; break;
-      case '\'': t.text += '\''; break;
-      case '?': t.text += '?'; break;
+      case 'n':
+        t.text += '\n';
+        break;
+      case 't':
+        t.text += '\t';
+        break;
+      case 'r':
+        t.text += '\r';
+        break;
+      case 'a':
+        t.text += '\a';
+        break;
+      case 'b':
+        t.text += '\b';
+        break;
+      case 'f':
+        t.text += '\f';
+        break;
+      case 'v':
+        t.text += '\v';
+        break;
+      case '\\':
+        t.text += '\\';
+        break;
+      case '"':
+        t.text += '"';
+        break;
+      case '\'':
+        t.text += '\'';
+        break;
+      case '?':
+        t.text += '?';
+        break;
       case 'x': {
         int value = 0;
         int digits = 0;
@@ -361,8 +392,8 @@ void ScriptLexer::LexString(Source& s, Token& t) {
       default:
         if (e >= '0' && e <= '7') {
           int value = e - '0';
-          for (int i = 0; i < 2 && s.pos < s.text.size() && s.text[s.pos] >= '0' &&
-                          s.text[s.pos] <= '7';
+          for (int i = 0;
+               i < 2 && s.pos < s.text.size() && s.text[s.pos] >= '0' && s.text[s.pos] <= '7';
                ++i) {
             value = value * 8 + (s.text[s.pos++] - '0');
           }

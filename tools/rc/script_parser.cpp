@@ -50,21 +50,21 @@ const ControlKind kControlKinds[] = {
     {"RADIOBUTTON", kClassButton, 0x4 | kWsTabStop, true},
     {"AUTORADIOBUTTON", kClassButton, 0x9 | kWsTabStop, true},
     {"GROUPBOX", kClassButton, 0x7, true},
-    {"LISTBOX", kClassListBox, 0x1 | kWsBorder, false},                // LBS_NOTIFY
-    {"COMBOBOX", kClassComboBox, 0x1 | kWsTabStop, false},             // CBS_SIMPLE
-    {"EDITTEXT", kClassEdit, 0x0 | kWsBorder | kWsTabStop, false},     // ES_LEFT
-    {"SCROLLBAR", kClassScrollBar, 0x0, false},                        // SBS_HORZ
+    {"LISTBOX", kClassListBox, 0x1 | kWsBorder, false},             // LBS_NOTIFY
+    {"COMBOBOX", kClassComboBox, 0x1 | kWsTabStop, false},          // CBS_SIMPLE
+    {"EDITTEXT", kClassEdit, 0x0 | kWsBorder | kWsTabStop, false},  // ES_LEFT
+    {"SCROLLBAR", kClassScrollBar, 0x0, false},                     // SBS_HORZ
 };
 constexpr uint32_t kSsIcon = 0x3;
 
 // Resource types that other compilers know but this program has no use for; taking them for
 // data types of the program's own would silently produce the wrong bytes.
-const char* const kUnsupportedTypes[] = {
-    "MENU",   "MENUEX",     "ACCELERATORS", "BITMAP",       "CURSOR", "FONT",
-    "DIALOGEX", "VERSIONINFO", "MESSAGETABLE", "FONTDIR", "HTML",   "DLGINCLUDE"};
+const char* const kUnsupportedTypes[] = {"MENU",         "MENUEX",  "ACCELERATORS", "BITMAP",
+                                         "CURSOR",       "FONT",    "DIALOGEX",     "VERSIONINFO",
+                                         "MESSAGETABLE", "FONTDIR", "HTML",         "DLGINCLUDE"};
 
-const char* const kLoadOptions[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED",
-                                    "DISCARDABLE", "PURE", "IMPURE"};
+const char* const kLoadOptions[] = {"PRELOAD",     "LOADONCALL", "MOVEABLE", "FIXED",
+                                    "DISCARDABLE", "PURE",       "IMPURE"};
 
 bool SameWord(const std::string& a, const char* b) {
   size_t n = std::char_traits<char>::length(b);
@@ -444,8 +444,8 @@ class Parser {
           }
         } else {
           if (v.v < -32768 || v.v > 65535) {
-            Fail(at, "value out of 16-bit range (add L for a 32-bit value): " +
-                         std::to_string(v.v));
+            Fail(at,
+                 "value out of 16-bit range (add L for a 32-bit value): " + std::to_string(v.v));
           }
           uint16_t w = static_cast<uint16_t>(v.v);
           data.push_back(static_cast<uint8_t>(w & 0xFF));

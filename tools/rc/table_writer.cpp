@@ -26,7 +26,9 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string NameField(const std::string& name) { return name.empty() ? "nullptr" : Quoted(name); }
+std::string NameField(const std::string& name) {
+  return name.empty() ? "nullptr" : Quoted(name);
+}
 
 }  // namespace
 
