@@ -25,16 +25,22 @@ DWORD HostNow() {
 
 }  // namespace
 
-DWORD ClockNow() { return State().isVirtual ? State().virtualNow : HostNow(); }
+DWORD ClockNow() {
+  return State().isVirtual ? State().virtualNow : HostNow();
+}
 
 void UseVirtualClock(bool on, DWORD start) {
   State().isVirtual = on;
   State().virtualNow = start;
 }
 
-bool VirtualClockActive() { return State().isVirtual; }
+bool VirtualClockActive() {
+  return State().isVirtual;
+}
 
-void AdvanceVirtualClock(DWORD ms) { State().virtualNow += ms; }
+void AdvanceVirtualClock(DWORD ms) {
+  State().virtualNow += ms;
+}
 
 void ClockSleep(DWORD ms) {
   if (State().isVirtual) {

@@ -19,7 +19,9 @@ std::string& CurrentState() {
   return current;
 }
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 std::string JoinHost(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
@@ -110,7 +112,9 @@ std::optional<std::string> DriveFolder(char letter) {
   return std::nullopt;
 }
 
-void ResetCurrentDosDirectory() { CurrentState().clear(); }
+void ResetCurrentDosDirectory() {
+  CurrentState().clear();
+}
 
 std::string WindowsDosDirectory() {
   if (auto exeFolder = HostToDos(ExecutableFolder())) {
@@ -251,10 +255,11 @@ std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosF
   }
   closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const DosDirEntry& a, const DosDirEntry& b) {
-    return std::lexicographical_compare(
-        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-        [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) <
-                                    std::tolower(static_cast<unsigned char>(y)); });
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                        [](char x, char y) {
+                                          return std::tolower(static_cast<unsigned char>(x)) <
+                                                 std::tolower(static_cast<unsigned char>(y));
+                                        });
   });
   return entries;
 }

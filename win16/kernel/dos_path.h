@@ -42,7 +42,7 @@ std::optional<std::string> HostToDos(const std::string& hostPath);
 struct DosDirEntry {
   std::string name;  // the host name, case kept
   bool isFolder;
-  bool readOnly;     // the user may not write it
+  bool readOnly;  // the user may not write it
 };
 
 // The entries of a DOS folder ("." and ".." left out), sorted without case; nothing when the

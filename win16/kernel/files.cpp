@@ -121,6 +121,12 @@ HFILE Fail(OFSTRUCT* info, WORD error) {
 }  // namespace
 
 HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
+  // OF_REOPEN opens the file that an earlier call recorded in the record.
+  std::string recorded;
+  if ((style & OF_REOPEN) && info != nullptr) {
+    recorded.assign(info->szPathName, strnlen(info->szPathName, sizeof(info->szPathName)));
+    path = recorded.c_str();
+  }
   if (info != nullptr) {
     std::memset(info, 0, sizeof(*info));
     info->cBytes = sizeof(OFSTRUCT);
@@ -175,7 +181,8 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
 
 HFILE _lopen(LPCSTR path, int mode) {
   OFSTRUCT info;
-  return OpenFile(path, &info, static_cast<UINT>(mode) & ~(OF_PARSE | OF_DELETE | OF_CREATE | OF_EXIST));
+  return OpenFile(path, &info,
+                  static_cast<UINT>(mode) & ~(OF_PARSE | OF_DELETE | OF_CREATE | OF_EXIST));
 }
 
 HFILE _lcreat(LPCSTR path, int attribute) {

@@ -124,7 +124,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
   if (bytes > block->capacity) {
     // Moving invalidates pointers: a locked block, or a fixed one the caller did not allow to
     // move, stays where it is and the request fails.
-    bool mayMove = block->lockCount == 0 && ((block->flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
+    bool mayMove =
+        block->lockCount == 0 && ((block->flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
     if (!mayMove && block->data != nullptr) {
       return {};
     }
@@ -209,10 +210,20 @@ void hmemcpy(void* dest, const void* src, LONG count) {
 
 namespace win16::testing {
 
-void FailGlobalAllocation(unsigned nth) { TheHeap().failCountdown = nth; }
-void SetGlobalMemoryLimit(uint64_t bytes) { TheHeap().limit = bytes; }
-uint64_t GlobalBytesMoved() { return TheHeap().bytesMoved; }
-void ResetGlobalBytesMoved() { TheHeap().bytesMoved = 0; }
-size_t LiveGlobalBlocks() { return TheHeap().liveCount; }
+void FailGlobalAllocation(unsigned nth) {
+  TheHeap().failCountdown = nth;
+}
+void SetGlobalMemoryLimit(uint64_t bytes) {
+  TheHeap().limit = bytes;
+}
+uint64_t GlobalBytesMoved() {
+  return TheHeap().bytesMoved;
+}
+void ResetGlobalBytesMoved() {
+  TheHeap().bytesMoved = 0;
+}
+size_t LiveGlobalBlocks() {
+  return TheHeap().liveCount;
+}
 
 }  // namespace win16::testing

@@ -69,7 +69,9 @@ std::string FilePart(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-std::string BaseName(const std::string& file) { return file.substr(0, file.rfind('.')); }
+std::string BaseName(const std::string& file) {
+  return file.substr(0, file.rfind('.'));
+}
 
 // LoadLibrary names: with or without a folder; without an extension ".DLL" is meant.
 bool SameLibrary(const std::string& requested, const char* registered) {
@@ -147,7 +149,9 @@ void UnregisterBuiltinModule(const char* fileName) {
   }
 }
 
-void SetMissingModuleNotifier(MissingModuleNotifier notifier) { State().notifier = notifier; }
+void SetMissingModuleNotifier(MissingModuleNotifier notifier) {
+  State().notifier = notifier;
+}
 
 HINSTANCE CreateModuleInstance(const ResourceTable* table, const std::string& exeHostPath) {
   Instance record;
@@ -232,7 +236,8 @@ FARPROC GetProcAddress(HINSTANCE library, LPCSTR procName) {
   }
   const win16::BuiltinModule* module = record->module;
   for (size_t i = 0; i < module->exportCount; ++i) {
-    if (module->exports[i].name != nullptr && win16::EqualsNoCase(module->exports[i].name, procName)) {
+    if (module->exports[i].name != nullptr &&
+        win16::EqualsNoCase(module->exports[i].name, procName)) {
       return module->exports[i].proc;
     }
   }
@@ -245,11 +250,11 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
   }
   std::string wanted = win16::BaseName(win16::FilePart(moduleName));
   for (const auto& [handle, instance] : win16::State().instances) {
-    std::string file = instance.moduleFile.empty()
-                           ? win16::FilePart(instance.hostPath.empty()
-                                                 ? win16::GetSystemProfile().exeHostPath
-                                                 : instance.hostPath)
-                           : win16::FilePart(instance.moduleFile);
+    std::string file =
+        instance.moduleFile.empty()
+            ? win16::FilePart(instance.hostPath.empty() ? win16::GetSystemProfile().exeHostPath
+                                                        : instance.hostPath)
+            : win16::FilePart(instance.moduleFile);
     if (win16::EqualsNoCase(win16::BaseName(file), wanted)) {
       return handle;
     }

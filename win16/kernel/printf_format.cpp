@@ -55,7 +55,9 @@ struct Spec {
   char conversion = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 size_t ReadNumber(const char*& p) {
   size_t n = 0;
@@ -141,8 +143,8 @@ void EmitInteger(BoundedWriter& out, const Spec& spec, const PrintfArg* arg) {
   } else {
     int16_t v = static_cast<int16_t>(static_cast<uint16_t>(raw));
     negative = isSigned && v < 0;
-    magnitude = negative ? static_cast<uint32_t>(-static_cast<int32_t>(v))
-                         : static_cast<uint16_t>(v);
+    magnitude =
+        negative ? static_cast<uint32_t>(-static_cast<int32_t>(v)) : static_cast<uint16_t>(v);
   }
 
   unsigned base = (spec.conversion == 'x' || spec.conversion == 'X') ? 16 : 10;

@@ -62,7 +62,9 @@ int CopyKeyList(const std::vector<std::string>& keys, LPSTR buffer, int size) {
   return static_cast<int>(n);
 }
 
-bool IsText(LPCSTR s) { return s != nullptr && !IS_INTRESOURCE(s); }
+bool IsText(LPCSTR s) {
+  return s != nullptr && !IS_INTRESOURCE(s);
+}
 
 }  // namespace
 

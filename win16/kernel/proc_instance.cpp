@@ -37,7 +37,11 @@ void FreeProcInstance(FARPROC proc) {
 
 namespace win16::testing {
 
-void FailProcInstance(unsigned nth) { State().failCountdown = nth; }
-size_t LiveProcInstances() { return State().live; }
+void FailProcInstance(unsigned nth) {
+  State().failCountdown = nth;
+}
+size_t LiveProcInstances() {
+  return State().live;
+}
 
 }  // namespace win16::testing

@@ -7,9 +7,13 @@
 namespace win16 {
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) {
@@ -46,7 +50,8 @@ IniFile::IniFile(std::string_view text) {
     }
     if (line.front() == '[') {
       size_t close = line.find(']');
-      std::string_view name = Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+      std::string_view name =
+          Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
       current = nullptr;
       for (Section& section : sections_) {
         if (current == nullptr && EqualsNoCase(section.name, name)) {

@@ -96,9 +96,13 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
   return block;
 }
 
-LPVOID LockResource(HGLOBAL resource) { return GlobalLock(resource); }
+LPVOID LockResource(HGLOBAL resource) {
+  return GlobalLock(resource);
+}
 
-BOOL FreeResource(HGLOBAL resource) { return GlobalFree(resource) ? TRUE : FALSE; }
+BOOL FreeResource(HGLOBAL resource) {
+  return GlobalFree(resource) ? TRUE : FALSE;
+}
 
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
   const win16::ResourceEntry* entry = Lookup(instance, resource);

@@ -1,4 +1,5 @@
-// Pieces of the process entry: the host executable, the Win16 command line, the single-instance lock.
+// Pieces of the process entry: the host executable, the Win16 command line, the single-instance
+// lock.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ std::string UserRuntimeFolder();
 // nonzero when another live process holds the lock, 0 when this process now holds it (or when
 // no lock can be taken at all: the program then runs as the first copy). A second call in the
 // same process for the same lock reports the first call's lock as another instance.
-HINSTANCE TakeInstanceLock(const std::string& name, const std::string& folder = UserRuntimeFolder());
+HINSTANCE TakeInstanceLock(const std::string& name,
+                           const std::string& folder = UserRuntimeFolder());
 
 }  // namespace win16

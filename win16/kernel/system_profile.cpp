@@ -243,7 +243,9 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   ResetCurrentDosDirectory();
 }
 
-const SystemProfile& GetSystemProfile() { return MutableSystemProfile(); }
+const SystemProfile& GetSystemProfile() {
+  return MutableSystemProfile();
+}
 
 SystemProfile& MutableSystemProfile() {
   if (!Loaded()) {

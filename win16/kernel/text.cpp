@@ -6,9 +6,13 @@
 
 namespace {
 
-bool Is932() { return win16::GetSystemProfile().codePage == 932; }
+bool Is932() {
+  return win16::GetSystemProfile().codePage == 932;
+}
 
-bool Lead932(BYTE c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool Lead932(BYTE c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // Code page 1252: ASCII letters, the accented letters 0xE0-0xFE (not 0xF7, the division sign)
 // against 0xC0-0xDE, and the pairs š/Š, œ/Œ, ž/Ž, ÿ/Ÿ.
@@ -107,7 +111,9 @@ int Compare(LPCSTR a, LPCSTR b, bool noCase) {
 
 }  // namespace
 
-int lstrlen(LPCSTR s) { return s == nullptr ? 0 : static_cast<int>(std::strlen(s)); }
+int lstrlen(LPCSTR s) {
+  return s == nullptr ? 0 : static_cast<int>(std::strlen(s));
+}
 
 LPSTR lstrcpy(LPSTR dest, LPCSTR src) {
   if (dest == nullptr || src == nullptr) {
@@ -135,12 +141,22 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src) {
   return dest;
 }
 
-int lstrcmp(LPCSTR a, LPCSTR b) { return Compare(a, b, false); }
+int lstrcmp(LPCSTR a, LPCSTR b) {
+  return Compare(a, b, false);
+}
 
-int lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, true); }
+int lstrcmpi(LPCSTR a, LPCSTR b) {
+  return Compare(a, b, true);
+}
 
-LPSTR AnsiUpper(LPSTR s) { return ConvertText(s, true); }
+LPSTR AnsiUpper(LPSTR s) {
+  return ConvertText(s, true);
+}
 
-LPSTR AnsiLower(LPSTR s) { return ConvertText(s, false); }
+LPSTR AnsiLower(LPSTR s) {
+  return ConvertText(s, false);
+}
 
-BOOL IsDBCSLeadByte(BYTE c) { return Is932() && Lead932(c) ? TRUE : FALSE; }
+BOOL IsDBCSLeadByte(BYTE c) {
+  return Is932() && Lead932(c) ? TRUE : FALSE;
+}

@@ -8,8 +8,14 @@ namespace {
 constexpr WORD kDosVersion = 0x0616;
 }  // namespace
 
-DWORD GetVersion() { return MAKELONG(win16::GetSystemProfile().version, kDosVersion); }
+DWORD GetVersion() {
+  return MAKELONG(win16::GetSystemProfile().version, kDosVersion);
+}
 
-DWORD GetWinFlags() { return win16::GetSystemProfile().winFlags; }
+DWORD GetWinFlags() {
+  return win16::GetSystemProfile().winFlags;
+}
 
-DWORD GetTickCount() { return win16::ClockNow(); }
+DWORD GetTickCount() {
+  return win16::ClockNow();
+}

@@ -42,8 +42,8 @@ TEST(Files, OpenFileErrors) {
     WORD error;
   } rows[] = {
       {"C:\\FW\\MISSING.HEX", OF_READ, 2},
-      {"C:\\FW", OF_READ, 5},          // a folder is not a file
-      {"Q:\\FW\\A.HEX", OF_READ, 15},  // no such drive
+      {"C:\\FW", OF_READ, 5},                         // a folder is not a file
+      {"Q:\\FW\\A.HEX", OF_READ, 15},                 // no such drive
       {"C:\\NODIR\\A.HEX", OF_CREATE | OF_WRITE, 3},  // the folder is missing
   };
   for (const Row& row : rows) {
@@ -71,6 +71,11 @@ TEST(Files, ParseExistCreateAndDelete) {
   ASSERT_NE(created, HFILE_ERROR);
   _lclose(created);
   EXPECT_EQ(drive.Read("a.txt"), "");  // created over the existing file: emptied
+
+  HFILE again = OpenFile("ignored", &info, OF_REOPEN | OF_READ);  // the name in the record
+  EXPECT_NE(again, HFILE_ERROR);
+  EXPECT_STREQ(info.szPathName, "C:\\A.TXT");
+  _lclose(again);
 
   EXPECT_EQ(OpenFile("C:\\A.TXT", &info, OF_DELETE), 1);
   EXPECT_FALSE(std::filesystem::exists(drive.Host("a.txt")));

@@ -143,7 +143,7 @@ TEST_F(GlobalMemory, InjectedFailuresAndLimit) {
   HGLOBAL first = GlobalAlloc(GMEM_MOVEABLE, 10);
   EXPECT_TRUE(first);
   EXPECT_EQ(GlobalReAlloc(first, 20, GMEM_MOVEABLE), HGLOBAL());  // the second request fails
-  EXPECT_EQ(GlobalSize(first), 10u);                               // and leaves the block alone
+  EXPECT_EQ(GlobalSize(first), 10u);                              // and leaves the block alone
   HGLOBAL third = GlobalAlloc(GMEM_MOVEABLE, 10);
   EXPECT_TRUE(third);
 
@@ -152,7 +152,7 @@ TEST_F(GlobalMemory, InjectedFailuresAndLimit) {
   HGLOBAL fits = GlobalAlloc(GMEM_MOVEABLE, 980);
   EXPECT_TRUE(fits);
   EXPECT_EQ(GlobalReAlloc(first, 11, GMEM_MOVEABLE), HGLOBAL());
-  EXPECT_EQ(GlobalReAlloc(fits, 100, GMEM_MOVEABLE), fits);  // shrinking always fits
+  EXPECT_EQ(GlobalReAlloc(fits, 100, GMEM_MOVEABLE), fits);    // shrinking always fits
   EXPECT_EQ(GlobalReAlloc(first, 870, GMEM_MOVEABLE), first);  // exactly at the limit
   for (HGLOBAL h : {first, third, fits}) {
     GlobalFree(h);

@@ -19,15 +19,23 @@ int frees = 0;
 bool refuseLoad = false;
 std::vector<std::string> notified;
 
-intptr_t SupportInfo() { return 0x0101; }
-intptr_t SendCommand() { return 1; }
+intptr_t SupportInfo() {
+  return 0x0101;
+}
+intptr_t SendCommand() {
+  return 1;
+}
 
 const win16::ModuleExport kExports[] = {
     {"GetASPISupportInfo", SupportInfo},
     {"SendASPICommand", SendCommand},
 };
 const win16::BuiltinModule kAspi = {"winaspi.dll", kExports, 2,
-                                    [] { ++loads; return !refuseLoad; }, [] { ++frees; }};
+                                    [] {
+                                      ++loads;
+                                      return !refuseLoad;
+                                    },
+                                    [] { ++frees; }};
 
 class Libraries : public ::testing::Test {
  protected:
@@ -100,7 +108,9 @@ TEST_F(Libraries, UnregisteredModuleLosesItsExports) {
   FreeLibrary(library);
 }
 
-BOOL DialogProc(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+BOOL DialogProc(HWND, UINT, WPARAM, LPARAM) {
+  return TRUE;
+}
 
 TEST(ProcInstances, ReturnTheProcedureCountAndFailOnRequest) {
   size_t before = win16::testing::LiveProcInstances();

@@ -64,12 +64,14 @@ TEST(PrintfFormat, FlagsWidthAndPrecision) {
     int value;
     const char* expected;
   } rows[] = {
-      {"[%5d]", 42, "[   42]"},   {"[%-5d]", 42, "[42   ]"},  {"[%05d]", -42, "[-0042]"},
-      {"[%+d]", 42, "[+42]"},     {"[% d]", 42, "[ 42]"},     {"[%+d]", -42, "[-42]"},
-      {"[%#x]", 255, "[0xff]"},   {"[%#X]", 255, "[0XFF]"},   {"[%#x]", 0, "[0]"},
-      {"[%.3d]", 7, "[007]"},     {"[%6.3d]", 7, "[   007]"}, {"[%06.3d]", 7, "[   007]"},
-      {"[%.0d]", 0, "[]"},        {"[%-05d]", 3, "[3    ]"},  {"[%+u]", 3, "[3]"},
-      {"[%08lX]", 0x1F, "[0000001F]"},
+      {"[%5d]", 42, "[   42]"},   {"[%-5d]", 42, "[42   ]"},
+      {"[%05d]", -42, "[-0042]"}, {"[%+d]", 42, "[+42]"},
+      {"[% d]", 42, "[ 42]"},     {"[%+d]", -42, "[-42]"},
+      {"[%#x]", 255, "[0xff]"},   {"[%#X]", 255, "[0XFF]"},
+      {"[%#x]", 0, "[0]"},        {"[%.3d]", 7, "[007]"},
+      {"[%6.3d]", 7, "[   007]"}, {"[%06.3d]", 7, "[   007]"},
+      {"[%.0d]", 0, "[]"},        {"[%-05d]", 3, "[3    ]"},
+      {"[%+u]", 3, "[3]"},        {"[%08lX]", 0x1F, "[0000001F]"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Format(row.fmt, row.value), row.expected) << row.fmt;
@@ -92,10 +94,10 @@ TEST(PrintfFormat, TextsAndCharacters) {
 TEST(PrintfFormat, MissingAndMismatchedArgumentsAreZeroOrEmpty) {
   EXPECT_EQ(Format("%d/%s/%ld"), "0//0");
   EXPECT_EQ(Format("%d and %d", 5), "5 and 0");
-  EXPECT_EQ(Format("[%s]", 12), "[]");          // an integer where a text belongs
-  EXPECT_EQ(Format("[%d]", "text"), "[0]");     // a text where an integer belongs
+  EXPECT_EQ(Format("[%s]", 12), "[]");       // an integer where a text belongs
+  EXPECT_EQ(Format("[%d]", "text"), "[0]");  // a text where an integer belongs
   HWND window = 0x1234;
-  EXPECT_EQ(Format("%X", window), "1234");      // handles format as their value
+  EXPECT_EQ(Format("%X", window), "1234");  // handles format as their value
   enum class Stage { kDownload = 107 };
   EXPECT_EQ(Format("%u", Stage::kDownload), "107");
 }

@@ -26,7 +26,9 @@ const char kSettings[] =
     "[segmentnames]\n"
     "Later=3\n";
 
-std::string List(const char* buffer, int count) { return std::string(buffer, count); }
+std::string List(const char* buffer, int count) {
+  return std::string(buffer, count);
+}
 
 class PrivateProfile : public ::testing::Test {
  protected:
@@ -54,7 +56,7 @@ TEST_F(PrivateProfile, KeyListThatDoesNotFitIsCutToSizeMinusTwo) {
       {12, 10, std::string("CDR-2000\0C\0\0", 12)},  // cut inside a name
       {10, 8, std::string("CDR-2000\0\0", 10)},
       {2, 0, std::string("\0\0", 2)},
-      {30, 28, std::string("CDR-2000\0CDR-4000\0Empty\0Late\0\0", 30)},  // one short of fitting
+      {30, 28, std::string("CDR-2000\0CDR-4000\0Empty\0Late\0\0", 30)},   // one short of fitting
       {31, 30, std::string("CDR-2000\0CDR-4000\0Empty\0Later\0\0", 31)},  // fits exactly
   };
   for (const Row& row : rows) {
@@ -76,12 +78,12 @@ TEST_F(PrivateProfile, ValuesDefaultsAndCutting) {
     int size;
     const char* value;
   } rows[] = {
-      {"SegmentNames", "CDR-2000", "", 64, "1"},       // blanks around key and value dropped
-      {"SEGMENTNAMES", "cdr-4000", "", 64, "2"},       // names compared without case
+      {"SegmentNames", "CDR-2000", "", 64, "1"},  // blanks around key and value dropped
+      {"SEGMENTNAMES", "cdr-4000", "", 64, "2"},  // names compared without case
       {"ValidUnits", "ketra", "", 64, "CDR-2000,0,1,97/03/01"},  // "[ ValidUnits ]" too
-      {"ValidUnits", "KETRA", "", 9, "CDR-2000"},      // cut to size-1
-      {"SegmentNames", "Empty", "dflt", 64, ""},       // an empty value is a value
-      {"SegmentNames", "Later", "", 64, "3"},          // a repeated section continues
+      {"ValidUnits", "KETRA", "", 9, "CDR-2000"},                // cut to size-1
+      {"SegmentNames", "Empty", "dflt", 64, ""},                 // an empty value is a value
+      {"SegmentNames", "Later", "", 64, "3"},                    // a repeated section continues
       {"SegmentNames", "Missing", "dflt", 64, "dflt"},
       {"SegmentNames", "Missing", nullptr, 64, ""},
       {"NoSection", "CDR-2000", "default text", 8, "default"},
@@ -105,14 +107,16 @@ TEST_F(PrivateProfile, FileNamesAndMissingFiles) {
   ASSERT_TRUE(win16::SetCurrentDosDirectory("C:\\"));
   EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "", buffer, 32, "ZELNORAK.INI"), 1);
   // A missing file is no error: the default, or the empty list.
-  EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "none", buffer, 32, "C:\\NO.INI"), 4);
+  EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "none", buffer, 32, "C:\\NO.INI"),
+            4);
   EXPECT_STREQ(buffer, "none");
   std::memset(buffer, 'X', sizeof(buffer));
   EXPECT_EQ(GetPrivateProfileString("SegmentNames", nullptr, "", buffer, 32, "Q:\\NO.INI"), 0);
   EXPECT_EQ(buffer[0], '\0');
   EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "", buffer, 32, nullptr), 0);
   // Null buffers and sizes are refused.
-  EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "", nullptr, 32, "zelnorak.ini"), 0);
+  EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "", nullptr, 32, "zelnorak.ini"),
+            0);
   buffer[0] = 'X';
   EXPECT_EQ(GetPrivateProfileString("SegmentNames", "CDR-4000", "", buffer, 0, "zelnorak.ini"), 0);
   EXPECT_EQ(buffer[0], 'X');

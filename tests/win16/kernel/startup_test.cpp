@@ -72,9 +72,9 @@ TEST(Startup, InstanceLockSeesLiveHoldersOnly) {
   }
   char answer = 0;
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');  // the first copy finds no other
-  EXPECT_TRUE(win16::TakeInstanceLock("zelnorak", drive.root()));   // the second finds it
-  EXPECT_FALSE(win16::TakeInstanceLock("other", drive.root()));     // another program's lock
+  EXPECT_EQ(answer, 'y');                                          // the first copy finds no other
+  EXPECT_TRUE(win16::TakeInstanceLock("zelnorak", drive.root()));  // the second finds it
+  EXPECT_FALSE(win16::TakeInstanceLock("other", drive.root()));    // another program's lock
 
   // A copy that dies without cleaning up leaves its lock file behind but no obstacle.
   kill(child, SIGKILL);

@@ -22,8 +22,8 @@ class PrintfArg {
 
   constexpr PrintfArg() = default;
   template <class T>
-    requires(std::is_integral_v<T> || std::is_enum_v<T>)
-  constexpr PrintfArg(T v)  // NOLINT: arguments convert implicitly
+  requires(std::is_integral_v<T> ||
+           std::is_enum_v<T>) constexpr PrintfArg(T v)  // NOLINT: arguments convert implicitly
       : kind_(Kind::kInteger), integer_(static_cast<int64_t>(v)) {}
   template <class Tag>
   constexpr PrintfArg(Handle<Tag> h) : kind_(Kind::kInteger), integer_(h.value) {}  // NOLINT
@@ -125,12 +125,12 @@ void hmemcpy(void* dest, const void* src, LONG count);
 // Share modes are accepted and not enforced: the host has no mandatory locks.
 // ---------------------------------------------------------------------------------------------
 struct OFSTRUCT {
-  BYTE cBytes;            // size of this record
-  BYTE fFixedDisk;        // nonzero: the file is on a fixed disk
-  WORD nErrCode;          // DOS error code of a failure (2 file not found, 3 path not found,
-                          // 4 too many open files, 5 access denied, 15 invalid drive)
+  BYTE cBytes;      // size of this record
+  BYTE fFixedDisk;  // nonzero: the file is on a fixed disk
+  WORD nErrCode;    // DOS error code of a failure (2 file not found, 3 path not found,
+                    // 4 too many open files, 5 access denied, 15 invalid drive)
   BYTE reserved[4];
-  char szPathName[128];   // full DOS path of the file
+  char szPathName[128];  // full DOS path of the file
 };
 using LPOFSTRUCT = OFSTRUCT*;
 
@@ -170,7 +170,7 @@ LONG _hread(HFILE file, LPVOID buffer, LONG count);    // HFILE_ERROR on failure
 LONG _hwrite(HFILE file, LPCVOID buffer, LONG count);  // HFILE_ERROR on failure
 // origin 0: from the start, 1: from the current position, 2: from the end.
 LONG _llseek(HFILE file, LONG offset, int origin);  // the new position, or HFILE_ERROR
-HFILE _lclose(HFILE file);                             // 0, or HFILE_ERROR for a bad handle
+HFILE _lclose(HFILE file);                          // 0, or HFILE_ERROR for a bad handle
 
 // ---------------------------------------------------------------------------------------------
 // Profiles (initialisation files). A file name without a directory is looked up in the Windows
@@ -180,8 +180,8 @@ HFILE _lclose(HFILE file);                             // 0, or HFILE_ERROR for 
 // a list that does not fit is cut to size-2 characters and two NULs, and the count is size-2.
 // With a key: its value (or the default when the file, the section or the key is missing), cut
 // to size-1 characters. Returns the count of characters copied, the final NULs not counted.
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer,
-                            int size, LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, int size,
+                            LPCSTR fileName);
 // The key's value read as a decimal number (leading blanks and a sign allowed), 0 when it does
 // not start with a number; the default when the key is missing.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
@@ -214,15 +214,16 @@ void FreeProcInstance(FARPROC proc);
 // Any procedure type: MakeProcInstance(MAIN_DLGPROC, instance) gives back a DLGPROC. The casts
 // pass through void (*)(), the one function type that converts to all others without warnings.
 template <class F>
-  requires(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>)
-F MakeProcInstance(F proc, HINSTANCE instance) {
+requires(std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>) F
+    MakeProcInstance(F proc, HINSTANCE instance) {
   using Plain = void (*)();
-  FARPROC made = MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<Plain>(proc)), instance);
+  FARPROC made =
+      MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<Plain>(proc)), instance);
   return reinterpret_cast<F>(reinterpret_cast<Plain>(made));
 }
 template <class F>
-  requires(std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>)
-void FreeProcInstance(F proc) {
+requires(std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>) void FreeProcInstance(
+    F proc) {
   FreeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)));
 }
 
