@@ -72,6 +72,16 @@ std::string HostFamilyFor(const LOGFONT& logFont) {
     if (japanese) return fixed ? "IPAGothic" : "IPAPGothic";
     return fixed ? "Liberation Mono" : "Liberation Sans";
   }
+  // The platform's own raster faces (those of the stock fonts) have no host file: they are
+  // served by the sans or mono face of the code page.
+  static const char* const sansFaces[] = {"System", "MS Sans Serif", "Helv"};
+  static const char* const monoFaces[] = {"Fixedsys", "Terminal", "Courier"};
+  for (const char* f : sansFaces) {
+    if (EqualNoCase(name, f)) return japanese ? "IPAPGothic" : "Liberation Sans";
+  }
+  for (const char* f : monoFaces) {
+    if (EqualNoCase(name, f)) return japanese ? "IPAGothic" : "Liberation Mono";
+  }
   if (EqualNoCase(name, "Arial")) return "Liberation Sans";
   if (EqualNoCase(name, "Courier New")) return "Liberation Mono";
   if (name == "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
