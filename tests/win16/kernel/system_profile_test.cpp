@@ -38,7 +38,8 @@ TEST_F(SystemProfileTest, DefaultsWithoutAFile) {
   win16::LoadSystemProfile(drive_.Host("APP/zelnorak"));
   const win16::SystemProfile& p = win16::GetSystemProfile();
   EXPECT_EQ(p.version, 0x5F03);
-  EXPECT_EQ(GetVersion() & 0xFFFF, 0x5F03u);
+  EXPECT_EQ(LOWORD(GetVersion()), 0x5F03);
+  EXPECT_EQ(HIWORD(GetVersion()), 0x0616);  // DOS 6.22
   EXPECT_EQ(GetWinFlags(), 0x4020u);
   EXPECT_TRUE(p.hasGuiFont);
   EXPECT_EQ(p.guiFace, "Arial");
