@@ -100,12 +100,16 @@ int Compare(LPCSTR a, LPCSTR b, bool noCase) {
   }
   auto* x = reinterpret_cast<const BYTE*>(a);
   auto* y = reinterpret_cast<const BYTE*>(b);
+  bool dbcs = Is932();
+  bool trail = false;  // the bytes just compared were equal lead bytes: these are trail bytes
   for (;; ++x, ++y) {
-    BYTE cx = noCase ? Convert(*x, false) : *x;
-    BYTE cy = noCase ? Convert(*y, false) : *y;
+    bool fold = noCase && !trail;
+    BYTE cx = fold ? Convert(*x, false) : *x;
+    BYTE cy = fold ? Convert(*y, false) : *y;
     if (cx != cy || cx == 0) {
       return static_cast<int>(cx) - static_cast<int>(cy);
     }
+    trail = !trail && dbcs && Lead932(cx);
   }
 }
 

@@ -54,6 +54,8 @@ TEST(Text, CasingFollowsTheCodePage) {
   char japanese[] = "\x83\x61x\x82\x6c";
   AnsiUpper(japanese);
   EXPECT_STREQ(japanese, "\x83\x61X\x82\x6c");
+  EXPECT_NE(lstrcmpi("\x83\x61", "\x83\x41"), 0);  // two different characters
+  EXPECT_EQ(lstrcmpi("\x83\x61x", "\x83\x61X"), 0);
   EXPECT_TRUE(IsDBCSLeadByte(0x83));
   EXPECT_FALSE(IsDBCSLeadByte('a'));
   profile.codePage = 1252;
