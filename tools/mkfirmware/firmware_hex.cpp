@@ -139,8 +139,8 @@ bool ParseArguments(int argc, char** argv, FirmwareSpec& spec, std::string& out,
     } else if (opt == "--records") {
       ok = std::strcmp(value, "02") == 0 || std::strcmp(value, "ff") == 0 ||
            std::strcmp(value, "FF") == 0;
-      spec.records = std::strcmp(value, "02") == 0 ? SegmentRecord::Extended02
-                                                   : SegmentRecord::Select0xFF;
+      spec.records =
+          std::strcmp(value, "02") == 0 ? SegmentRecord::Extended02 : SegmentRecord::Select0xFF;
     } else if (opt == "--revision") {
       ok = std::strlen(value) <= 4;
       spec.revision = value;

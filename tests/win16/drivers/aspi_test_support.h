@@ -21,7 +21,8 @@ namespace win16::drivers::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "win16-drivers-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "win16-drivers-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     path_ = ::mkdtemp(buf.data());
@@ -96,11 +97,19 @@ inline BYTE RunToCompletion(const LoadedAspi& aspi, SrbExec& srb) {
   return status;
 }
 
-inline BYTE SenseKey(SrbExec& srb) { return SrbSenseArea(srb)[2]; }
-inline BYTE SenseAsc(SrbExec& srb) { return SrbSenseArea(srb)[12]; }
+inline BYTE SenseKey(SrbExec& srb) {
+  return SrbSenseArea(srb)[2];
+}
+inline BYTE SenseAsc(SrbExec& srb) {
+  return SrbSenseArea(srb)[12];
+}
 
-inline std::vector<BYTE> Inquiry(BYTE length = 58) { return {0x12, 0, 0, 0, length, 0}; }
-inline std::vector<BYTE> TestUnitReady() { return {0, 0, 0, 0, 0, 0}; }
+inline std::vector<BYTE> Inquiry(BYTE length = 58) {
+  return {0x12, 0, 0, 0, length, 0};
+}
+inline std::vector<BYTE> TestUnitReady() {
+  return {0, 0, 0, 0, 0, 0};
+}
 inline std::vector<BYTE> WriteBuffer(DWORD offset, DWORD length, BYTE control, BYTE mode = 5) {
   return {0x3B,
           mode,

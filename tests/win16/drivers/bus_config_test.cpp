@@ -10,11 +10,11 @@ namespace {
 TEST(BusConfigTest, ReadsAdaptersDevicesAndDefaults) {
   BusConfig bus;
   std::string error;
-  ASSERT_TRUE(ParseBusConfig(
-      "[Bus]\nAdapters=2\nStateFile=state.ini\n[Adapter1]\nHostId=3\nName=SECOND\n"
-      "[Device1.0]\nType=0x25\nVendor=KETRA\nRevision=1\nDate=89/12/31\n"
-      "Fault=TUR nth=1 busy=2\nFault=ANY every host=11\n",
-      "/bus", bus, error))
+  ASSERT_TRUE(
+      ParseBusConfig("[Bus]\nAdapters=2\nStateFile=state.ini\n[Adapter1]\nHostId=3\nName=SECOND\n"
+                     "[Device1.0]\nType=0x25\nVendor=KETRA\nRevision=1\nDate=89/12/31\n"
+                     "Fault=TUR nth=1 busy=2\nFault=ANY every host=11\n",
+                     "/bus", bus, error))
       << error;
   ASSERT_EQ(bus.adapters.size(), 2u);
   EXPECT_EQ(bus.adapters[0].hostId, 7);
@@ -76,13 +76,13 @@ TEST(FaultTest, ParsesTriggersAndEffects) {
   EXPECT_EQ(*f.status, 4);
 
   const char* bad[] = {
-      "",                         // nothing
-      "TUR nth=1",                // no effect
-      "READ nth=1 busy=1",        // unknown command
-      "TUR nth=0 busy=1",         // occurrences count from 1
-      "TUR sometimes busy=1",     // unknown trigger
-      "TUR piece=1 busy=1",       // pieces belong to WRITE BUFFER
-      "TUR every status=100",     // not a byte
+      "",                          // nothing
+      "TUR nth=1",                 // no effect
+      "READ nth=1 busy=1",         // unknown command
+      "TUR nth=0 busy=1",          // occurrences count from 1
+      "TUR sometimes busy=1",      // unknown trigger
+      "TUR piece=1 busy=1",        // pieces belong to WRITE BUFFER
+      "TUR every status=100",      // not a byte
       "TUR every sense=5/24/0/1",  // too many parts
       "TUR every busy=2 host=11",  // runs stand alone
       "TUR every busy=2 ua=2",

@@ -106,7 +106,9 @@ class FakeSgSystem : public SgSystem {
   }
 };
 
-std::unique_ptr<SgSystem> MakeFake() { return std::make_unique<FakeSgSystem>(); }
+std::unique_ptr<SgSystem> MakeFake() {
+  return std::make_unique<FakeSgSystem>();
+}
 
 sg_scsi_id Id(int host, int target, int type) {
   sg_scsi_id id{};
@@ -222,16 +224,25 @@ TEST_F(SgBusTest, RecordedKernelAnswersLandInTheBlockAsTheDriverSetsThem) {
     BYTE senseKey;
     BYTE asc;
   };
-  const std::vector<unsigned char> fixedSense = {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0,
-                                                 0x24, 0x00, 0, 0, 0, 0};
+  const std::vector<unsigned char> fixedSense = {0x70, 0, 0x05, 0,    0,    0, 0, 10, 0,
+                                                 0,    0, 0,    0x24, 0x00, 0, 0, 0,  0};
   const std::vector<unsigned char> descriptorSense = {0x72, 0x02, 0x3A, 0x01, 0, 0, 0, 0};
   Case cases[] = {
-      {"CHECK CONDITION, fixed sense", {0, 0x02, 0, 0x08, fixedSense, {}}, SS_ERR, 0, 2, 5,
-       0x24},
-      {"CHECK CONDITION, descriptor sense", {0, 0x02, 0, 0x08, descriptorSense, {}}, SS_ERR, 0,
-       2, 2, 0x3A},
-      {"CHECK CONDITION without sense", {0, 0x02, 0, 0, {}, {}}, SS_ERR,
-       HASTAT_REQUEST_SENSE_FAILED, 2, 0, 0},
+      {"CHECK CONDITION, fixed sense", {0, 0x02, 0, 0x08, fixedSense, {}}, SS_ERR, 0, 2, 5, 0x24},
+      {"CHECK CONDITION, descriptor sense",
+       {0, 0x02, 0, 0x08, descriptorSense, {}},
+       SS_ERR,
+       0,
+       2,
+       2,
+       0x3A},
+      {"CHECK CONDITION without sense",
+       {0, 0x02, 0, 0, {}, {}},
+       SS_ERR,
+       HASTAT_REQUEST_SENSE_FAILED,
+       2,
+       0,
+       0},
       {"BUSY", {0, 0x08, 0, 0, {}, {}}, SS_ERR, 0, STATUS_BUSY, 0, 0},
       {"RESERVATION CONFLICT", {0, 0x18, 0, 0, {}, {}}, SS_ERR, 0, 0x18, 0, 0},
       {"selection time-out", {0, 0, 0x01, 0, {}, {}}, SS_ERR, HASTAT_SEL_TO, 0, 0, 0},

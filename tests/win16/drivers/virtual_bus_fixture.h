@@ -56,10 +56,10 @@ class VirtualBusTest : public ::testing::Test {
     for (;;) {
       size_t n = piece == 0 || size - offset <= piece ? size - offset : piece;
       bool more = offset + n < size;
-      SrbExec srb = MakeExec(ha, target,
-                             WriteBuffer(static_cast<DWORD>(offset), static_cast<DWORD>(n),
-                                         more ? 0xC0 : 0x80),
-                             SRB_DIR_OUT, image.data() + offset, static_cast<DWORD>(n));
+      SrbExec srb = MakeExec(
+          ha, target,
+          WriteBuffer(static_cast<DWORD>(offset), static_cast<DWORD>(n), more ? 0xC0 : 0x80),
+          SRB_DIR_OUT, image.data() + offset, static_cast<DWORD>(n));
       BYTE status = Run(srb);
       if (last) {
         *last = srb;

@@ -194,19 +194,21 @@ TEST_F(VirtualBusTest, MalformedRequestsGetTheDriversErrors) {
       {"posting", posting, SS_INVALID_SRB, 0, 0, 0},
       {"unknown opcode", MakeExec(0, 4, {0x1B, 0, 0, 0, 0, 0}), SS_ERR, 0, 5, 0x20},
       {"TUR as 10 bytes", MakeExec(0, 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), SS_ERR, 0, 5, 0x24},
-      {"LUN 1", [] {
+      {"LUN 1",
+       [] {
          SrbExec s = MakeExec(0, 4, TestUnitReady());
          s.lun = 1;
          return s;
-       }(), SS_ERR, 0, 5, 0x25},
+       }(),
+       SS_ERR, 0, 5, 0x25},
       {"INQUIRY data out", MakeExec(0, 4, Inquiry(), SRB_DIR_OUT, buf, 58), SS_ERR,
        HASTAT_PHASE_ERR, 0, 0},
-      {"INQUIRY into 8 bytes", MakeExec(0, 4, Inquiry(), SRB_DIR_IN, buf, 8), SS_ERR,
-       HASTAT_DO_DU, 0, 0},
+      {"INQUIRY into 8 bytes", MakeExec(0, 4, Inquiry(), SRB_DIR_IN, buf, 8), SS_ERR, HASTAT_DO_DU,
+       0, 0},
       {"WRITE BUFFER data in", MakeExec(0, 4, WriteBuffer(0, 64, 0x80), SRB_DIR_IN, buf, 64),
        SS_ERR, HASTAT_PHASE_ERR, 0, 0},
-      {"WRITE BUFFER length differs", MakeExec(0, 4, WriteBuffer(0, 64, 0x80), SRB_DIR_OUT, buf, 60),
-       SS_ERR, HASTAT_DO_DU, 0, 0},
+      {"WRITE BUFFER length differs",
+       MakeExec(0, 4, WriteBuffer(0, 64, 0x80), SRB_DIR_OUT, buf, 60), SS_ERR, HASTAT_DO_DU, 0, 0},
       {"WRITE BUFFER mode 4", MakeExec(0, 4, WriteBuffer(0, 64, 0x80, 4), SRB_DIR_OUT, buf, 64),
        SS_ERR, 0, 5, 0x24},
       {"WRITE BUFFER control 00", MakeExec(0, 4, WriteBuffer(0, 64, 0x00), SRB_DIR_OUT, buf, 64),
@@ -313,7 +315,8 @@ TEST_F(VirtualBusTest, ABrokenImageIsRefusedAndChangesNothing) {
       {"wrong data length", [](std::vector<BYTE>& i) { i[42] += 1; }},
       {"wrong error detection code", [](std::vector<BYTE>& i) { i.back() ^= 0x01; }},
       {"a data byte changed", [](std::vector<BYTE>& i) { i[60] ^= 0x80; }},
-      {"too short for an identity", [](std::vector<BYTE>& i) {
+      {"too short for an identity",
+       [](std::vector<BYTE>& i) {
          i.resize(46 + 6 + 4);
          i[42] = 6;
          DWORD edc = CdRomEdc(&i[46], 6);

@@ -24,8 +24,8 @@ class VirtualFaultTest : public VirtualBusTest {
   Answer Tur() {
     SrbExec srb = MakeExec(0, 1, TestUnitReady());
     Run(srb);
-    return {srb.status, srb.haStatus, srb.targetStatus, SenseKey(srb), SenseAsc(srb),
-            SrbSenseArea(srb)[13]};
+    return {srb.status,    srb.haStatus,  srb.targetStatus,
+            SenseKey(srb), SenseAsc(srb), SrbSenseArea(srb)[13]};
   }
 };
 

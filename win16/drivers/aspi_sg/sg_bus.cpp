@@ -41,7 +41,9 @@ void CopySense(const unsigned char* sense, int written, ExecOutcome& out) {
   out.senseBytes = n;
 }
 
-const char* ErrnoText(int err) { return std::strerror(err); }
+const char* ErrnoText(int err) {
+  return std::strerror(err);
+}
 
 }  // namespace
 
@@ -60,8 +62,9 @@ void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
       case EPERM:
       case EACCES:
       case EROFS:
-        note = "permission denied: this command needs read-write access to the device "
-               "(and CAP_SYS_RAWIO where the kernel filters commands)";
+        note =
+            "permission denied: this command needs read-write access to the device "
+            "(and CAP_SYS_RAWIO where the kernel filters commands)";
         out.status = SS_ABORTED;
         return;
       case EBUSY:
@@ -177,8 +180,7 @@ void SgBus::Scan() {
       continue;
     }
     if (readOnly) {
-      AspiTrace(trace_, "sg: " + path +
-                            ": read-only; WRITE BUFFER needs read-write access to it");
+      AspiTrace(trace_, "sg: " + path + ": read-only; WRITE BUFFER needs read-write access to it");
     }
     devices_.push_back(
         {path, fd, readOnly, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type});
@@ -225,7 +227,9 @@ void SgBus::Scan() {
   }
 }
 
-BYTE SgBus::AdapterCount() const { return static_cast<BYTE>(adapters_.size()); }
+BYTE SgBus::AdapterCount() const {
+  return static_cast<BYTE>(adapters_.size());
+}
 
 void SgBus::DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const {
   const Adapter& a = adapters_[haId];

@@ -75,7 +75,7 @@ class SgBus : public AspiBackend {
 // or -errno. Shared with the tests, which replay recorded answers through it.
 struct SgAnswer {
   int ioctlResult = 0;
-  int status = 0;         // the SCSI status byte (not masked_status)
+  int status = 0;  // the SCSI status byte (not masked_status)
   int hostStatus = 0;
   int driverStatus = 0;
   const unsigned char* sense = nullptr;

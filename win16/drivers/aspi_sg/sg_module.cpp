@@ -12,8 +12,12 @@ namespace {
 std::unique_ptr<AspiService> service;
 std::unique_ptr<SgSystem> (*systemFactory)() = nullptr;
 
-WORD SgGetASPISupportInfo() { return GetASPISupportInfoFor(service.get()); }
-WORD SgSendASPICommand(void* srb) { return SendASPICommandFor(service.get(), srb); }
+WORD SgGetASPISupportInfo() {
+  return GetASPISupportInfoFor(service.get());
+}
+WORD SgSendASPICommand(void* srb) {
+  return SendASPICommandFor(service.get(), srb);
+}
 
 bool LoadSg() {
   bool trace = AspiTraceWanted();
@@ -24,7 +28,9 @@ bool LoadSg() {
   return true;
 }
 
-void FreeSg() { service.reset(); }
+void FreeSg() {
+  service.reset();
+}
 
 const ModuleExport kExports[] = {
     {"GetASPISupportInfo", AsFarProc(&SgGetASPISupportInfo)},
@@ -35,8 +41,12 @@ const BuiltinModule kModule = {"winaspi.dll", kExports, 2, &LoadSg, &FreeSg};
 
 }  // namespace
 
-const BuiltinModule* SgAspiModule() { return &kModule; }
+const BuiltinModule* SgAspiModule() {
+  return &kModule;
+}
 
-void UseSgSystemForTesting(std::unique_ptr<SgSystem> (*factory)()) { systemFactory = factory; }
+void UseSgSystemForTesting(std::unique_ptr<SgSystem> (*factory)()) {
+  systemFactory = factory;
+}
 
 }  // namespace win16::drivers

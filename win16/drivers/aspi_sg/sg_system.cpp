@@ -63,6 +63,8 @@ class HostSgSystem : public SgSystem {
 
 }  // namespace
 
-std::unique_ptr<SgSystem> MakeHostSgSystem() { return std::make_unique<HostSgSystem>(); }
+std::unique_ptr<SgSystem> MakeHostSgSystem() {
+  return std::make_unique<HostSgSystem>();
+}
 
 }  // namespace win16::drivers

@@ -33,7 +33,9 @@ bool ParseUnsigned(const std::string& text, unsigned long max, unsigned long& ou
   return out <= max;
 }
 
-std::string Where(const IniEntry& e) { return "line " + std::to_string(e.line) + ": "; }
+std::string Where(const IniEntry& e) {
+  return "line " + std::to_string(e.line) + ": ";
+}
 
 bool ParseDevice(const IniSection& s, DeviceConfig& d, std::string& error) {
   for (const IniEntry& e : s.entries) {

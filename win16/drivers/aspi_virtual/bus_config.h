@@ -38,8 +38,8 @@ struct DeviceConfig {
   BYTE type = 5;
   std::string vendor;
   std::string product;
-  std::string revision;           // padded to 4 blanks when shorter
-  std::array<BYTE, 3> date{};     // BCD year, month, day
+  std::string revision;        // padded to 4 blanks when shorter
+  std::array<BYTE, 3> date{};  // BCD year, month, day
   bool disc = false;
   bool chunked = false;
   bool hasChunkedFrom = false;

@@ -148,8 +148,8 @@ bool SaveIdentities(const std::string& path, const IdentityMap& identities, std:
   return WriteFileAtomically(path, text, error);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents,
-                         std::string& error, bool (*beforeRename)(const std::string&)) {
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error,
+                         bool (*beforeRename)(const std::string&)) {
   std::string folder = FolderOf(path);
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";

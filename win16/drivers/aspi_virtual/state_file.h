@@ -11,7 +11,7 @@
 namespace win16::drivers {
 
 struct FlashedIdentity {
-  std::string revision;      // 4 bytes, as the image carried them
+  std::string revision;        // 4 bytes, as the image carried them
   std::array<BYTE, 3> date{};  // BCD year, month, day, as the image carried them
 };
 
@@ -30,7 +30,7 @@ bool SaveIdentities(const std::string& path, const IdentityMap& identities, std:
 // over the old name, and the folder is flushed. `beforeRename`, when given, runs between the
 // flush and the rename and may stop the write there (tests use it to stand for a crash; the
 // temporary file is then left behind as a crash would leave it).
-bool WriteFileAtomically(const std::string& path, const std::string& contents,
-                         std::string& error, bool (*beforeRename)(const std::string&) = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error,
+                         bool (*beforeRename)(const std::string&) = nullptr);
 
 }  // namespace win16::drivers

@@ -37,7 +37,9 @@ bool VirtualBus::Load(const std::string& busFile, std::string& error) {
   return true;
 }
 
-BYTE VirtualBus::AdapterCount() const { return static_cast<BYTE>(config_.adapters.size()); }
+BYTE VirtualBus::AdapterCount() const {
+  return static_cast<BYTE>(config_.adapters.size());
+}
 
 void VirtualBus::DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const {
   const AdapterConfig& a = config_.adapters[haId];

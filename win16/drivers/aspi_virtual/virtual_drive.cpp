@@ -46,7 +46,9 @@ BYTE GroupLength(BYTE opcode) {
   }
 }
 
-DWORD Be24(const BYTE* p) { return (DWORD{p[0]} << 16) | (DWORD{p[1]} << 8) | p[2]; }
+DWORD Be24(const BYTE* p) {
+  return (DWORD{p[0]} << 16) | (DWORD{p[1]} << 8) | p[2];
+}
 
 DWORD Le32(const BYTE* p) {
   return DWORD{p[0]} | (DWORD{p[1]} << 8) | (DWORD{p[2]} << 16) | (DWORD{p[3]} << 24);
@@ -88,8 +90,7 @@ void SetBusy(ExecOutcome& out) {
 
 }  // namespace
 
-VirtualDrive::VirtualDrive(DeviceConfig config,
-                           std::function<void(const FlashedIdentity&)> onFlash)
+VirtualDrive::VirtualDrive(DeviceConfig config, std::function<void(const FlashedIdentity&)> onFlash)
     : config_(std::move(config)), onFlash_(std::move(onFlash)) {}
 
 void VirtualDrive::ApplyIdentity(const FlashedIdentity& identity) {
@@ -207,7 +208,8 @@ void VirtualDrive::Transfer(DWORD bytes) {
   if (config_.transferKBps == 0 || bytes == 0) {
     return;
   }
-  auto us = std::chrono::microseconds(uint64_t{bytes} * 1000000 / (uint64_t{config_.transferKBps} * 1024));
+  auto us = std::chrono::microseconds(uint64_t{bytes} * 1000000 /
+                                      (uint64_t{config_.transferKBps} * 1024));
   std::this_thread::sleep_for(us);
 }
 
@@ -224,8 +226,8 @@ void VirtualDrive::Inquiry(const ExecRequest& request, ExecOutcome& outcome) {
     answer[0] = config_.type;
     BYTE deviceType = config_.type & 0x1F;
     answer[1] = (deviceType == 4 || deviceType == 5) ? 0x80 : 0x00;  // removable medium
-    answer[2] = 0x02;  // SCSI-2
-    answer[3] = 0x02;  // response data format
+    answer[2] = 0x02;                                                // SCSI-2
+    answer[3] = 0x02;                                                // response data format
     answer[4] = static_cast<BYTE>(length - 5);
     PadField(reinterpret_cast<char*>(answer + 8), 8, config_.vendor);
     PadField(reinterpret_cast<char*>(answer + 16), 16, config_.product);
@@ -274,11 +276,12 @@ void VirtualDrive::WriteBuffer(const ExecRequest& request, ExecOutcome& outcome)
     return;
   }
   bool piece = more || offset != 0;
-  bool chunked = config_.chunked || (config_.hasChunkedFrom &&
-                                     BcdDateOrder(config_.date) >= BcdDateOrder(config_.chunkedFrom));
+  bool chunked =
+      config_.chunked ||
+      (config_.hasChunkedFrom && BcdDateOrder(config_.date) >= BcdDateOrder(config_.chunkedFrom));
   bool contiguous = offset == 0 || (downloading_ && offset == image_.size());
-  if (mode != 5 || bufferId != 0 || (control != 0x80 && control != 0xC0) ||
-      (piece && !chunked) || !contiguous || size_t{offset} + length > kMaxImage) {
+  if (mode != 5 || bufferId != 0 || (control != 0x80 && control != 0xC0) || (piece && !chunked) ||
+      !contiguous || size_t{offset} + length > kMaxImage) {
     SetCheckCondition(outcome, SENSE_ILLEGAL_REQUEST, kAscInvalidField, 0);
     downloading_ = false;
     image_.clear();

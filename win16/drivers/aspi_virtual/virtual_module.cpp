@@ -14,8 +14,12 @@ namespace {
 
 std::unique_ptr<AspiService> service;
 
-WORD VirtualGetASPISupportInfo() { return GetASPISupportInfoFor(service.get()); }
-WORD VirtualSendASPICommand(void* srb) { return SendASPICommandFor(service.get(), srb); }
+WORD VirtualGetASPISupportInfo() {
+  return GetASPISupportInfoFor(service.get());
+}
+WORD VirtualSendASPICommand(void* srb) {
+  return SendASPICommandFor(service.get(), srb);
+}
 
 bool LoadVirtual() {
   auto bus = std::make_unique<VirtualBus>();
@@ -28,7 +32,9 @@ bool LoadVirtual() {
   return true;
 }
 
-void FreeVirtual() { service.reset(); }
+void FreeVirtual() {
+  service.reset();
+}
 
 const ModuleExport kExports[] = {
     {"GetASPISupportInfo", AsFarProc(&VirtualGetASPISupportInfo)},
@@ -39,6 +45,8 @@ const BuiltinModule kModule = {"winaspi.dll", kExports, 2, &LoadVirtual, &FreeVi
 
 }  // namespace
 
-const BuiltinModule* VirtualAspiModule() { return &kModule; }
+const BuiltinModule* VirtualAspiModule() {
+  return &kModule;
+}
 
 }  // namespace win16::drivers

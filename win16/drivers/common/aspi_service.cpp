@@ -10,7 +10,9 @@ namespace win16::drivers {
 
 namespace {
 
-bool ValidCdbLength(BYTE n) { return n == 6 || n == 10 || n == 12 || n == 16; }
+bool ValidCdbLength(BYTE n) {
+  return n == 6 || n == 10 || n == 12 || n == 16;
+}
 
 ExecRequest RequestOf(const SrbExec& srb) {
   ExecRequest r;

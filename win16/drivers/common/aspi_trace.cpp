@@ -22,8 +22,7 @@ std::string FormatExecTrace(const ExecRequest& r, const ExecOutcome& o) {
   }
   const char* dir = (r.flags & SRB_DIR_IN) ? "in" : (r.flags & SRB_DIR_OUT) ? "out" : "none";
   std::snprintf(buf, sizeof buf, " data %lu %s status %02X host %02X target %02X",
-                static_cast<unsigned long>(r.dataLen), dir, o.status, o.haStatus,
-                o.targetStatus);
+                static_cast<unsigned long>(r.dataLen), dir, o.status, o.haStatus, o.targetStatus);
   line += buf;
   if (o.senseBytes > 13) {
     std::snprintf(buf, sizeof buf, " sense %02X/%02X/%02X", o.sense[2], o.sense[12], o.sense[13]);

@@ -80,7 +80,9 @@ BOOL Ctl3dUnregister(HINSTANCE instance) {
   return TRUE;
 }
 
-bool LoadCtl3d() { return true; }
+bool LoadCtl3d() {
+  return true;
+}
 
 // Freeing the library undoes what its users left registered.
 void FreeCtl3d() {
@@ -125,6 +127,8 @@ const BuiltinModule* Ctl3dModule(Ctl3dMode m) {
   return m == Ctl3dMode::MissingExport ? &kModuleWithoutAutoSubclass : &kModule;
 }
 
-void SetCtl3dLookHook(Ctl3dLookHook hook) { lookHook = hook; }
+void SetCtl3dLookHook(Ctl3dLookHook hook) {
+  lookHook = hook;
+}
 
 }  // namespace win16::drivers

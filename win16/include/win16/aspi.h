@@ -26,7 +26,8 @@ constexpr BYTE SS_INVALID_SRB = 0xE0;
 constexpr BYTE SS_BUFFER_ALIGN = 0xE1;
 constexpr BYTE SS_ILLEGAL_MODE = 0xE2;
 constexpr BYTE SS_NO_ASPI = 0xE3;
-constexpr BYTE SS_FAILED_INIT = 0xE4;  // also what the updater stores itself when no driver is bound
+constexpr BYTE SS_FAILED_INIT =
+    0xE4;  // also what the updater stores itself when no driver is bound
 constexpr BYTE SS_ASPI_IS_BUSY = 0xE5;
 constexpr BYTE SS_BUFFER_TOO_BIG = 0xE6;
 constexpr BYTE SS_NO_ADAPTERS = 0xE8;
@@ -76,39 +77,39 @@ constexpr size_t kSrbCdbOffset = 64;
 // the status and the sense-key byte with AspiLoadStatus (acquire loads). While a request is in
 // flight the requester touches the status byte only through these helpers.
 struct alignas(8) SrbExec {
-  BYTE command;         // 0: SC_EXEC_SCSI_CMD
-  BYTE status;          // 1: request status, SS_PENDING until done
-  BYTE haId;            // 2: host adapter number
-  BYTE flags;           // 3: SRB_DIR_IN / SRB_DIR_OUT, SRB_POSTING
-  DWORD reserved0;      // 4
-  BYTE target;          // 8
-  BYTE lun;             // 9
-  DWORD bufLen;         // 10: data length in bytes
-  BYTE senseLen;        // 14: sense allocation length
-  DWORD farBuffer;      // 15: the far pointer's place; unused on this host (see hostBuffer)
-  DWORD reserved1;      // 19
-  BYTE cdbLen;          // 23: n
-  BYTE haStatus;        // 24: host adapter status
-  BYTE targetStatus;    // 25: target status
-  DWORD postProc;       // 26: post routine; 0 (completion is found by polling)
-  BYTE reserved2[34];   // 30
+  BYTE command;          // 0: SC_EXEC_SCSI_CMD
+  BYTE status;           // 1: request status, SS_PENDING until done
+  BYTE haId;             // 2: host adapter number
+  BYTE flags;            // 3: SRB_DIR_IN / SRB_DIR_OUT, SRB_POSTING
+  DWORD reserved0;       // 4
+  BYTE target;           // 8
+  BYTE lun;              // 9
+  DWORD bufLen;          // 10: data length in bytes
+  BYTE senseLen;         // 14: sense allocation length
+  DWORD farBuffer;       // 15: the far pointer's place; unused on this host (see hostBuffer)
+  DWORD reserved1;       // 19
+  BYTE cdbLen;           // 23: n
+  BYTE haStatus;         // 24: host adapter status
+  BYTE targetStatus;     // 25: target status
+  DWORD postProc;        // 26: post routine; 0 (completion is found by polling)
+  BYTE reserved2[34];    // 30
   BYTE cdbAndSense[30];  // 64: n CDB bytes, then the sense area of 30 - n bytes
-  BYTE pad[2];          // 94: keeps hostBuffer aligned
-  BYTE* hostBuffer;     // 96: the data buffer, out of band
+  BYTE pad[2];           // 94: keeps hostBuffer aligned
+  BYTE* hostBuffer;      // 96: the data buffer, out of band
 };
 
 // The host adapter inquiry block (58 bytes).
 struct SrbHaInquiry {
-  BYTE command;          // 0: SC_HA_INQUIRY
-  BYTE status;           // 1
-  BYTE haId;             // 2
-  BYTE flags;            // 3: 0
-  DWORD reserved0;       // 4
-  BYTE haCount;          // 8: reply: number of host adapters
-  BYTE haScsiId;         // 9: reply: the adapter's own SCSI ID
-  char managerId[16];    // 10: reply: manager identification, blank padded
+  BYTE command;           // 0: SC_HA_INQUIRY
+  BYTE status;            // 1
+  BYTE haId;              // 2
+  BYTE flags;             // 3: 0
+  DWORD reserved0;        // 4
+  BYTE haCount;           // 8: reply: number of host adapters
+  BYTE haScsiId;          // 9: reply: the adapter's own SCSI ID
+  char managerId[16];     // 10: reply: manager identification, blank padded
   char haIdentifier[16];  // 26: reply: host adapter identification, blank padded
-  BYTE haUnique[16];     // 42: reply: adapter parameters
+  BYTE haUnique[16];      // 42: reply: adapter parameters
 };
 
 // The get-device-type block (11 bytes).
