@@ -101,7 +101,8 @@ HINSTANCE FindLoaded(const BuiltinModule* module) {
 }
 
 std::string ModuleDosPath(const Instance& instance) {
-  if (instance.module != nullptr || !instance.moduleFile.empty()) {
+  if (!instance.moduleFile.empty()) {
+    // A built-in library shows as a file in the Windows directory.
     std::string folder = WindowsDosDirectory();
     if (folder.empty()) {
       return {};
