@@ -31,7 +31,9 @@ TEST(SampleTable, MatchesTheCompiledScriptEntryForEntry) {
     EXPECT_EQ(got.id, want.id);
     ASSERT_EQ(got.size, want.data.size());
     ASSERT_NE(got.data, nullptr);
-    EXPECT_EQ(std::memcmp(got.data, want.data.data(), want.data.size()), 0);
+    if (!want.data.empty()) {
+      EXPECT_EQ(std::memcmp(got.data, want.data.data(), want.data.size()), 0);
+    }
   }
 }
 
