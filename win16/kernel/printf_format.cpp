@@ -42,7 +42,7 @@ class BoundedWriter {
   size_t length_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   bool zero = false;
   bool plus = false;
@@ -52,7 +52,7 @@ struct Spec {
   bool hasPrecision = false;
   size_t precision = 0;
   bool isLong = false;
-  char conversion = 0;
+  char type = 0;
 };
 
 bool IsDigit(char c) {
@@ -71,34 +71,34 @@ size_t ReadNumber(const char*& p) {
   return n;
 }
 
-// Parses the conversion after a '%'; p is left behind it. False when the text ends first.
-bool ParseSpec(const char*& p, Spec& spec) {
+// Parses a conversion after a '%'; p is left behind it. False when the text ends first.
+bool ParseConversion(const char*& p, Conversion& conv) {
   for (;; ++p) {
     if (*p == '-') {
-      spec.left = true;
+      conv.left = true;
     } else if (*p == '0') {
-      spec.zero = true;
+      conv.zero = true;
     } else if (*p == '+') {
-      spec.plus = true;
+      conv.plus = true;
     } else if (*p == ' ') {
-      spec.space = true;
+      conv.space = true;
     } else if (*p == '#') {
-      spec.alternate = true;
+      conv.alternate = true;
     } else {
       break;
     }
   }
-  spec.width = ReadNumber(p);
+  conv.width = ReadNumber(p);
   if (*p == '.') {
     ++p;
-    spec.hasPrecision = true;
-    spec.precision = ReadNumber(p);
+    conv.hasPrecision = true;
+    conv.precision = ReadNumber(p);
   }
   // Size and pointer-distance modifiers: l makes integers 32-bit, h keeps them 16-bit, F and N
   // (far and near text pointers) mean nothing on this host.
   for (;; ++p) {
     if (*p == 'l' || *p == 'L') {
-      spec.isLong = true;
+      conv.isLong = true;
     } else if (*p != 'h' && *p != 'F' && *p != 'N') {
       break;
     }
@@ -106,37 +106,37 @@ bool ParseSpec(const char*& p, Spec& spec) {
   if (*p == '\0') {
     return false;
   }
-  spec.conversion = *p++;
+  conv.type = *p++;
   return true;
 }
 
-void EmitPadded(BoundedWriter& out, const Spec& spec, std::string_view prefix, size_t zeros,
+void EmitPadded(BoundedWriter& out, const Conversion& conv, std::string_view prefix, size_t zeros,
                 std::string_view body) {
   size_t length = prefix.size() + zeros + body.size();
-  size_t fill = spec.width > length ? spec.width - length : 0;
-  if (!spec.left && spec.zero && !spec.hasPrecision) {
+  size_t fill = conv.width > length ? conv.width - length : 0;
+  if (!conv.left && conv.zero && !conv.hasPrecision) {
     // Zero padding goes between the sign or prefix and the digits.
     zeros += fill;
     fill = 0;
   }
-  if (!spec.left) {
+  if (!conv.left) {
     out.Pad(' ', fill);
   }
   out.Put(prefix);
   out.Pad('0', zeros);
   out.Put(body);
-  if (spec.left) {
+  if (conv.left) {
     out.Pad(' ', fill);
   }
 }
 
-void EmitInteger(BoundedWriter& out, const Spec& spec, const PrintfArg* arg) {
+void EmitInteger(BoundedWriter& out, const Conversion& conv, const PrintfArg* arg) {
   int64_t raw = arg ? arg->integer() : 0;
-  bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+  bool isSigned = conv.type == 'd' || conv.type == 'i';
   bool negative = false;
   uint32_t magnitude;
   // The value is cut to the conversion's width first, as a 16- or 32-bit stack slot would hold it.
-  if (spec.isLong) {
+  if (conv.isLong) {
     int32_t v = static_cast<int32_t>(static_cast<uint32_t>(raw));
     negative = isSigned && v < 0;
     magnitude = negative ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
@@ -147,11 +147,11 @@ void EmitInteger(BoundedWriter& out, const Spec& spec, const PrintfArg* arg) {
         negative ? static_cast<uint32_t>(-static_cast<int32_t>(v)) : static_cast<uint16_t>(v);
   }
 
-  unsigned base = (spec.conversion == 'x' || spec.conversion == 'X') ? 16 : 10;
-  const char* digits = spec.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  unsigned base = (conv.type == 'x' || conv.type == 'X') ? 16 : 10;
+  const char* digits = conv.type == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   char buffer[16];
   size_t n = 0;
-  if (magnitude != 0 || !spec.hasPrecision || spec.precision != 0) {
+  if (magnitude != 0 || !conv.hasPrecision || conv.precision != 0) {
     do {
       buffer[n++] = digits[magnitude % base];
       magnitude /= base;
@@ -164,21 +164,21 @@ void EmitInteger(BoundedWriter& out, const Spec& spec, const PrintfArg* arg) {
 
   std::string_view prefix;
   if (isSigned) {
-    prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  } else if (base == 16 && spec.alternate && n > 0 && !(n == 1 && body[0] == '0')) {
-    prefix = spec.conversion == 'X' ? "0X" : "0x";
+    prefix = negative ? "-" : conv.plus ? "+" : conv.space ? " " : "";
+  } else if (base == 16 && conv.alternate && n > 0 && !(n == 1 && body[0] == '0')) {
+    prefix = conv.type == 'X' ? "0X" : "0x";
   }
-  size_t zeros = spec.hasPrecision && spec.precision > n ? spec.precision - n : 0;
-  EmitPadded(out, spec, prefix, zeros, std::string_view(body, n));
+  size_t zeros = conv.hasPrecision && conv.precision > n ? conv.precision - n : 0;
+  EmitPadded(out, conv, prefix, zeros, std::string_view(body, n));
 }
 
-void EmitText(BoundedWriter& out, const Spec& spec, const PrintfArg* arg) {
+void EmitText(BoundedWriter& out, const Conversion& conv, const PrintfArg* arg) {
   const char* text = arg ? arg->text() : "";
-  size_t length = spec.hasPrecision ? strnlen(text, spec.precision) : strlen(text);
-  Spec textSpec = spec;
-  textSpec.zero = false;
-  textSpec.hasPrecision = false;
-  EmitPadded(out, textSpec, {}, 0, std::string_view(text, length));
+  size_t length = conv.hasPrecision ? strnlen(text, conv.precision) : strlen(text);
+  Conversion textConv = conv;
+  textConv.zero = false;
+  textConv.hasPrecision = false;
+  EmitPadded(out, textConv, {}, 0, std::string_view(text, length));
 }
 
 }  // namespace
@@ -211,34 +211,34 @@ int FormatTextV(char* dest, size_t size, const char* fmt, PrintfArgList args) {
       ++p;
       continue;
     }
-    Spec spec;
-    if (!ParseSpec(p, spec)) {
+    Conversion conv;
+    if (!ParseConversion(p, conv)) {
       out.Put(std::string_view(start, static_cast<size_t>(p - start)));
       break;
     }
-    switch (spec.conversion) {
+    switch (conv.type) {
       case 'd':
       case 'i':
       case 'u':
       case 'x':
       case 'X':
-        EmitInteger(out, spec, take());
+        EmitInteger(out, conv, take());
         break;
       case 'c': {
         const PrintfArg* arg = take();
         char c = static_cast<char>(arg ? arg->integer() : 0);
-        Spec charSpec = spec;
-        charSpec.zero = false;
-        charSpec.hasPrecision = false;
+        Conversion charConv = conv;
+        charConv.zero = false;
+        charConv.hasPrecision = false;
         // A NUL character would end the text early; it is left out, as the width still applies.
-        EmitPadded(out, charSpec, {}, 0, c ? std::string_view(&c, 1) : std::string_view());
+        EmitPadded(out, charConv, {}, 0, c ? std::string_view(&c, 1) : std::string_view());
         break;
       }
       case 's':
-        EmitText(out, spec, take());
+        EmitText(out, conv, take());
         break;
       default:
-        // An unknown conversion is copied as it stands, so the mistake shows in the text.
+        // An unknown type is copied as it stands, so the mistake shows in the text.
         out.Put(std::string_view(start, static_cast<size_t>(p - start)));
         break;
     }
