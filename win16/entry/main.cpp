@@ -1,0 +1,61 @@
+// win16's main(): reads the system profile, opens the display, makes the program's instance and
+// runs the program's WinMain.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win16/drivers/driver_setup.h"
+#include "win16/kernel/app_instance.h"
+#include "win16/kernel/resource_table.h"
+#include "win16/kernel/startup.h"
+#include "win16/kernel/system_profile.h"
+#include "win16/user.h"
+#include "win16/user/desktop.h"
+#include "win16/winmain.h"
+
+namespace {
+
+// The lock that tells a second copy of the same program that a first one runs: one per user and
+// executable name, as Win16 keeps one module per name.
+std::string InstanceLockName(const std::string& exeHostPath) {
+  std::string base = exeHostPath.substr(exeHostPath.find_last_of('/') + 1);
+  std::string name = "win16-";
+  for (char c : base) {
+    name += (c == '.' || c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+             (c >= 'a' && c <= 'z'))
+                ? c
+                : '_';
+  }
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string exe = win16::HostExecutablePath(argc > 0 ? argv[0] : "");
+  win16::LoadSystemProfile(exe);
+  win16::RegisterDrivers();
+
+  if (!win16::user::OpenDesktop()) {
+    const win16::SystemProfile& profile = win16::GetSystemProfile();
+    std::fprintf(stderr,
+                 "%s: cannot open the \"%s\" display.\n"
+                 "Without a desktop session, run it under xvfb-run, or headless with a script:\n"
+                 "  WIN16_DISPLAY=headless WIN16_SCRIPT=script.txt %s\n",
+                 exe.c_str(), profile.backend.c_str(), argc > 0 ? argv[0] : "program");
+    return 1;
+  }
+
+  HINSTANCE instance = win16::CreateModuleInstance(&win16AppResources, exe);
+  HINSTANCE previous = win16::TakeInstanceLock(InstanceLockName(exe));
+
+  std::string line = win16::JoinCommandLine(argc, argv);
+  std::vector<char> commandLine(line.begin(), line.end());
+  commandLine.push_back('\0');
+
+  int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+
+  win16::user::CloseDesktop();
+  win16::DestroyModuleInstance(instance);
+  return result;
+}
