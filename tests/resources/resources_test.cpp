@@ -168,6 +168,29 @@ TEST(AppDialogs, ProgressDialog) {
       });
 }
 
+// The hidden format controls must stay out of sight, and everything else inside the dialog.
+TEST(AppDialogs, VisibleControlsFitAndFormatControlsLieBelow) {
+  for (WORD id : {6000, 6001, 6002}) {
+    const win16::ResourceEntry* e = Find(5, id);
+    ASSERT_NE(e, nullptr) << id;
+    std::optional<ReadDialog> d = ReadDialogTemplate(e->data, e->size);
+    ASSERT_TRUE(d) << id;
+    for (const ReadItem& item : d->items) {
+      SCOPED_TRACE("dialog " + std::to_string(id) + " item " + std::to_string(item.id));
+      if (item.id == 32000 || item.id == 32001) {
+        EXPECT_GE(item.y, d->cy);
+      } else {
+        EXPECT_GE(item.x, 0);
+        EXPECT_GE(item.y, 0);
+        EXPECT_LE(item.x + item.cx, d->cx);
+        if (item.classCode != kComboBox) {  // a combo box's height is that of its open list
+          EXPECT_LE(item.y + item.cy, d->cy);
+        }
+      }
+    }
+  }
+}
+
 TEST(AppData, FontPairsFiltersAreExactBytes) {
   const std::vector<uint8_t> fontPairs = {
       0x82, 0x6C, 0x82, 0x72, 0x20, 0x82, 0x6F, 0x83, 0x53, 0x83, 0x56, 0x83, 0x62,
