@@ -3,10 +3,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "tools/rc/builtin_symbols.h"
 
@@ -297,8 +297,8 @@ void ScriptLexer::LexNumber(Source& s, Token& t) {
   if (digits == 0) {
     throw ScriptError(t.pos, "hexadecimal number without digits");
   }
-  while (s.pos < s.text.size() && std::strchr("uUlL", s.text[s.pos]) != nullptr &&
-         s.text[s.pos] != '\0') {
+  while (s.pos < s.text.size() &&
+         std::string_view("uUlL").find(s.text[s.pos]) != std::string_view::npos) {
     if (s.text[s.pos] == 'l' || s.text[s.pos] == 'L') {
       t.isLong = true;
     }

@@ -1,14 +1,11 @@
 // The resource script grammar: STRINGTABLE, DIALOG with its controls, ICON, RCDATA and data types.
 #include "tools/rc/script_parser.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <set>
-#include <tuple>
 
 #include "tools/rc/dialog_template.h"
 #include "tools/rc/script_lexer.h"
@@ -379,7 +376,7 @@ class Parser {
           Fail(type, "resource type " + Upper(type.text) + " is not supported");
         }
       }
-      if (IsWord(type, "BEGIN") || type.kind == TokenKind::End) {
+      if (IsWord(type, "BEGIN")) {
         Fail(type, "resource type missing");
       }
       lex_.Next();
