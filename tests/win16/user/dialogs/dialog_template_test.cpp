@@ -1,0 +1,114 @@
+// Decoding of binary dialog templates: every field, and refusal of damaged data.
+#include "win16/user/dialog_template.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/win16/user/dialogs/template_builder.h"
+
+namespace win16::user {
+namespace {
+
+using win16::testing::TemplateBuilder;
+
+TEST(DialogTemplate, DecodesHeaderFontAndItems) {
+  TemplateBuilder b(0x80C80080, 20, 30, 250, 128, "Caption", 8, "Arial");
+  b.Item(0x80, 1, 0x50010001, 22, 109, 50, 14, "Update");
+  b.Item("PercentGraph", 104, 0x50820000, 10, 85, 140, 12, "");
+  b.OrdinalItem(0x82, 0xFFFF, 0x50020003, 5, 9, 16, 14, 15000);
+  b.Item(0x85, 103, 0x50230003, -3, 86, 72, 45, "");
+
+  DialogTemplate t;
+  ASSERT_EQ(ParseDialogTemplate(b.Bytes().data(), b.Bytes().size(), t), TemplateError::None);
+  EXPECT_EQ(t.style, 0x80C800C0u);  // DS_SETFONT added by the builder
+  EXPECT_EQ(t.x, 20);
+  EXPECT_EQ(t.y, 30);
+  EXPECT_EQ(t.cx, 250);
+  EXPECT_EQ(t.cy, 128);
+  EXPECT_EQ(t.caption, "Caption");
+  EXPECT_TRUE(t.className.empty());
+  EXPECT_TRUE(t.hasFont);
+  EXPECT_EQ(t.pointSize, 8);
+  EXPECT_EQ(t.faceName, "Arial");
+  ASSERT_EQ(t.items.size(), 4u);
+
+  EXPECT_EQ(t.items[0].className, "BUTTON");
+  EXPECT_EQ(t.items[0].id, 1);
+  EXPECT_EQ(t.items[0].style, 0x50010001u);
+  EXPECT_EQ(t.items[0].text.text, "Update");
+  EXPECT_EQ(t.items[0].cy, 14);
+
+  EXPECT_EQ(t.items[1].className, "PercentGraph");
+  EXPECT_EQ(t.items[1].id, 104);
+
+  EXPECT_EQ(t.items[2].className, "STATIC");
+  EXPECT_TRUE(t.items[2].text.isOrdinal);
+  EXPECT_EQ(t.items[2].text.ordinal, 15000);
+  EXPECT_EQ(t.items[2].id, 0xFFFF);
+
+  EXPECT_EQ(t.items[3].className, "COMBOBOX");
+  EXPECT_EQ(t.items[3].x, -3);  // positions are signed
+}
+
+TEST(DialogTemplate, NoFontWithoutSetFontStyle) {
+  TemplateBuilder b(0x80C00000, 0, 0, 10, 10, "");
+  DialogTemplate t;
+  ASSERT_EQ(ParseDialogTemplate(b.Bytes().data(), b.Bytes().size(), t), TemplateError::None);
+  EXPECT_FALSE(t.hasFont);
+  EXPECT_TRUE(t.items.empty());
+}
+
+TEST(DialogTemplate, MenuOrdinalAndName) {
+  // Header with a 0xFF ordinal menu, then one with a named menu and a class name.
+  std::vector<BYTE> ordinal = {0, 0, 0, 0x80, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x34, 0x12,
+                               0, 'C', 0};
+  DialogTemplate t;
+  ASSERT_EQ(ParseDialogTemplate(ordinal.data(), ordinal.size(), t), TemplateError::None);
+  EXPECT_TRUE(t.menu.isOrdinal);
+  EXPECT_EQ(t.menu.ordinal, 0x1234);
+  EXPECT_EQ(t.caption, "C");
+
+  std::vector<BYTE> named = {0, 0, 0, 0x80, 0, 1, 0, 2, 0, 3, 0, 4, 0, 'M', 0, 'K', 0, 'C', 0};
+  ASSERT_EQ(ParseDialogTemplate(named.data(), named.size(), t), TemplateError::None);
+  EXPECT_EQ(t.menu.text, "M");
+  EXPECT_EQ(t.className, "K");
+}
+
+TEST(DialogTemplate, ExtraBytesAreKept) {
+  TemplateBuilder b(0, 0, 0, 10, 10, "");
+  b.Item(0x82, 5, 0, 0, 0, 1, 1, "x");
+  auto bytes = b.Bytes();
+  bytes.back() = 2;  // the extra count of the last item
+  bytes.push_back(0xAA);
+  bytes.push_back(0xBB);
+  DialogTemplate t;
+  ASSERT_EQ(ParseDialogTemplate(bytes.data(), bytes.size(), t), TemplateError::None);
+  EXPECT_EQ(t.items[0].extra, (std::vector<BYTE>{0xAA, 0xBB}));
+}
+
+TEST(DialogTemplate, DamagedDataIsRefused) {
+  TemplateBuilder good(0x80C80080, 1, 2, 30, 40, "Cap", 8, "Arial");
+  good.Item(0x80, 1, 0x50010000, 1, 1, 10, 10, "OK");
+  good.Item(0x82, 2, 0x50000000, 1, 20, 10, 10, "Text");
+  const auto& bytes = good.Bytes();
+  DialogTemplate t;
+
+  // Every cut short of the whole template fails, wherever it falls.
+  for (size_t n = 0; n < bytes.size(); ++n)
+    EXPECT_EQ(ParseDialogTemplate(bytes.data(), n, t), TemplateError::Truncated) << "size " << n;
+  EXPECT_EQ(ParseDialogTemplate(nullptr, 100, t), TemplateError::Null);
+
+  // A count larger than the items present runs off the end.
+  auto more = bytes;
+  more[4] = 3;
+  EXPECT_EQ(ParseDialogTemplate(more.data(), more.size(), t), TemplateError::Truncated);
+
+  // A one-byte class code outside the predefined range.
+  TemplateBuilder bad(0, 0, 0, 10, 10, "");
+  bad.Item(0x86, 1, 0, 0, 0, 1, 1, "");
+  EXPECT_EQ(ParseDialogTemplate(bad.Bytes().data(), bad.Bytes().size(), t),
+            TemplateError::BadClassCode);
+  EXPECT_TRUE(t.items.empty());
+}
+
+}  // namespace
+}  // namespace win16::user

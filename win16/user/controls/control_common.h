@@ -1,0 +1,88 @@
+// Small helpers every control shares: its look, font, colours and text.
+#pragma once
+
+#include <string>
+
+#include "win16/gdi.h"
+#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/style_painter.h"
+#include "win16/user.h"
+#include "win16/user/look.h"
+#include "win16/user/window.h"
+
+namespace win16::user {
+
+inline gdi::Look LookOf(HWND hwnd) { return Uses3DLook(hwnd) ? gdi::Look::ThreeD : gdi::Look::Flat; }
+
+// The colour of the surface a control sits on: the dialog's background in its look.
+inline int BackgroundColorIndex(HWND hwnd) {
+  return Uses3DLook(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW;
+}
+inline HBRUSH BackgroundBrush(HWND hwnd) { return gdi::SysColorBrush(BackgroundColorIndex(hwnd)); }
+
+inline HFONT FontOf(HWND hwnd) {
+  HFONT font = GetWindowFont(hwnd);
+  return font ? font : HFONT(GetStockObject(SYSTEM_FONT));
+}
+
+inline std::string WindowText(HWND hwnd) {
+  int n = GetWindowTextLength(hwnd);
+  std::string text(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+  int got = GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return text;
+}
+
+inline int FontHeight(HFONT font) {
+  gdi::FontMetrics m{};
+  if (gdi::GetFontMetrics(font, m)) return m.height;
+  return 16;
+}
+
+// WM_SETFONT and WM_GETFONT as every control answers them.
+inline bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) {
+  if (message == WM_SETFONT) {
+    SetWindowFont(hwnd, HFONT(wParam));
+    if (LOWORD(static_cast<DWORD>(lParam))) InvalidateRect(hwnd, nullptr, TRUE);
+    result = 0;
+    return true;
+  }
+  if (message == WM_GETFONT) {
+    result = WORD(GetWindowFont(hwnd));
+    return true;
+  }
+  return false;
+}
+
+// Mouse coordinates of a mouse message.
+inline POINT MousePoint(LPARAM lParam) { return MAKEPOINT(lParam); }
+
+// BeginPaint/EndPaint as a scope.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND hwnd) : hwnd_(hwnd) { dc_ = BeginPaint(hwnd, &ps_); }
+  ~PaintScope() { EndPaint(hwnd_, &ps_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+  PAINTSTRUCT ps_{};
+};
+
+// Per-window state kept as the window's control data, created on first use; null once the
+// window is gone.
+template <class T>
+T* StateOf(HWND hwnd) {
+  auto* s = static_cast<T*>(GetControlData(hwnd));
+  if (!s && IsWindow(hwnd)) {
+    s = new T();
+    SetControlData(hwnd, s, [](void* p) { delete static_cast<T*>(p); });
+  }
+  return s;
+}
+
+}  // namespace win16::user
