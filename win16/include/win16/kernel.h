@@ -16,15 +16,17 @@
 // ---------------------------------------------------------------------------------------------
 namespace win16 {
 
+// Integers of any width and enums format as numbers.
+template <class T>
+concept PrintfInteger = std::is_integral_v<T> || std::is_enum_v<T>;
+
 class PrintfArg {
  public:
   enum class Kind : uint8_t { kNone, kInteger, kText };
 
   constexpr PrintfArg() = default;
-  template <class T>
-  requires(std::is_integral_v<T> ||
-           std::is_enum_v<T>) constexpr PrintfArg(T v)  // NOLINT: arguments convert implicitly
-      : kind_(Kind::kInteger), integer_(static_cast<int64_t>(v)) {}
+  template <PrintfInteger T>
+  constexpr PrintfArg(T v) : kind_(Kind::kInteger), integer_(static_cast<int64_t>(v)) {}  // NOLINT
   template <class Tag>
   constexpr PrintfArg(Handle<Tag> h) : kind_(Kind::kInteger), integer_(h.value) {}  // NOLINT
   constexpr PrintfArg(const char* s) : kind_(Kind::kText), text_(s) {}              // NOLINT
@@ -213,17 +215,20 @@ FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 // Any procedure type: MakeProcInstance(MAIN_DLGPROC, instance) gives back a DLGPROC. The casts
 // pass through void (*)(), the one function type that converts to all others without warnings.
+namespace win16 {
 template <class F>
-requires(std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>) F
-    MakeProcInstance(F proc, HINSTANCE instance) {
+concept ProcedurePointer = std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>;
+}  // namespace win16
+
+template <win16::ProcedurePointer F>
+F MakeProcInstance(F proc, HINSTANCE instance) {
   using Plain = void (*)();
   FARPROC made =
       MakeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<Plain>(proc)), instance);
   return reinterpret_cast<F>(reinterpret_cast<Plain>(made));
 }
-template <class F>
-requires(std::is_pointer_v<F>&& std::is_function_v<std::remove_pointer_t<F>>) void FreeProcInstance(
-    F proc) {
+template <win16::ProcedurePointer F>
+void FreeProcInstance(F proc) {
   FreeProcInstance(reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)));
 }
 
