@@ -1,0 +1,222 @@
+// The virtual desktop: the display backend, the framebuffer composed from the top-level
+// windows' surfaces in z-order over the background, icon titles and the cursor, and damage.
+#include <algorithm>
+
+#include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/system_profile.h"
+#include "win16/user/desktop.h"
+#include "win16/user/user_internal.h"
+
+namespace win16::user {
+
+namespace {
+
+struct Desktop {
+  std::unique_ptr<display::Backend> backend;
+  gdi::Surface framebuffer;
+  bool open = false;
+  bool damaged = false;
+  RECT damage{0, 0, 0, 0};
+};
+
+Desktop& D() {
+  static Desktop desktop;
+  return desktop;
+}
+
+RECT Clip(const RECT& r, int width, int height) {
+  RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
+         static_cast<int16_t>(std::min<int>(r.right, width)), static_cast<int16_t>(std::min<int>(r.bottom, height))};
+  if (c.right < c.left) c.right = c.left;
+  if (c.bottom < c.top) c.bottom = c.top;
+  return c;
+}
+
+void Blit(gdi::Surface& dst, const gdi::Surface& src, int x, int y, const RECT& area) {
+  int x0 = std::max<int>(area.left, x), y0 = std::max<int>(area.top, y);
+  int x1 = std::min<int>(area.right, x + src.Width()), y1 = std::min<int>(area.bottom, y + src.Height());
+  for (int yy = y0; yy < y1; ++yy) {
+    const uint32_t* s = src.Row(yy - y) + (x0 - x);
+    std::copy(s, s + std::max(0, x1 - x0), dst.Row(yy) + x0);
+  }
+}
+
+void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
+  if (w.text.empty()) return;
+  HFONT font(GetStockObject(ANSI_VAR_FONT));
+  SIZE size = gdi::MeasureText(font, w.text.c_str(), static_cast<int>(w.text.size()));
+  RECT sr = ScreenRect(w);
+  int cx = (sr.left + sr.right) / 2;
+  int x = cx - size.cx / 2, y = sr.bottom + 2;
+  bool active = State().active == w.handle;
+  RECT box{static_cast<int16_t>(x - 1), static_cast<int16_t>(y), static_cast<int16_t>(x + size.cx + 1),
+           static_cast<int16_t>(y + size.cy)};
+  RECT clip = Clip(box, fb.Width(), fb.Height());
+  clip = RECT{std::max(clip.left, area.left), std::max(clip.top, area.top), std::min(clip.right, area.right),
+              std::min(clip.bottom, area.bottom)};
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  if (active) {
+    uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_HIGHLIGHT));
+    for (int yy = clip.top; yy < clip.bottom; ++yy)
+      for (int xx = clip.left; xx < clip.right; ++xx) fb.SetPixel(xx, yy, bg);
+  }
+  gdi::DrawTextLine(fb, x, y, font, w.text.c_str(), static_cast<int>(w.text.size()),
+                    GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), clip);
+}
+
+void DrawCursor(gdi::Surface& fb, const RECT& area) {
+  if (CursorCount() < 0) return;
+  HCURSOR cursor = CurrentCursor();
+  if (!cursor) return;
+  POINT hot{0, 0};
+  const std::vector<uint8_t>* mask = nullptr;
+  const gdi::Surface* image = CursorImage(cursor, &hot, &mask);
+  if (!image || !mask) return;
+  POINT pos = State().cursorPos;
+  int ox = pos.x - hot.x, oy = pos.y - hot.y;
+  for (int y = 0; y < image->Height(); ++y) {
+    int sy = oy + y;
+    if (sy < area.top || sy >= area.bottom) continue;
+    for (int x = 0; x < image->Width(); ++x) {
+      int sx = ox + x;
+      if (sx < area.left || sx >= area.right) continue;
+      if ((*mask)[static_cast<size_t>(y) * image->Width() + x]) fb.SetPixel(sx, sy, image->Pixel(x, y));
+    }
+  }
+}
+
+void Compose(const RECT& area) {
+  gdi::Surface& fb = D().framebuffer;
+  uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND));
+  for (int y = area.top; y < area.bottom; ++y) std::fill(fb.Row(y) + area.left, fb.Row(y) + area.right, bg);
+  auto& tops = State().topLevels;
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window* w = FindWindowRecord(*it);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    EnsureSurface(*w);
+    RECT sr = ScreenRect(*w);
+    Blit(fb, *w->surface, sr.left, sr.top, area);
+    if (w->iconic) DrawIconTitle(fb, *w, area);
+  }
+  DrawCursor(fb, area);
+}
+
+}  // namespace
+
+display::Backend* Backend() { return D().open ? D().backend.get() : nullptr; }
+
+bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int height, int scale) {
+  Desktop& d = D();
+  if (d.open) CloseDesktop();
+  if (!backend || width <= 0 || height <= 0) return false;
+  if (!backend->Open(width, height, scale)) return false;
+  d.backend = std::move(backend);
+  d.framebuffer.Resize(width, height, 0);
+  d.open = true;
+  gdi::SetDisplaySurface(&d.framebuffer);
+  State().cursorPos = POINT{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)};
+  MarkDamage(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
+  return true;
+}
+
+bool OpenDesktop() {
+  const SystemProfile& p = GetSystemProfile();
+  auto backend = display::CreateBackend(p.backend);
+  if (!backend) return false;
+  return OpenDesktopWith(std::move(backend), p.width, p.height, p.scale);
+}
+
+void EnsureDesktop() {
+  if (D().open) return;
+  // A window made before the entry opened a display (a unit test, a tool) lives on a headless
+  // desktop of the profile's size.
+  const SystemProfile& p = GetSystemProfile();
+  OpenDesktopWith(display::CreateBackend("headless"), p.width > 0 ? p.width : 640,
+                  p.height > 0 ? p.height : 480, 1);
+}
+
+bool DesktopOpen() { return D().open; }
+display::Backend* DesktopBackend() { return Backend(); }
+
+void MarkDamage(const RECT& screen) {
+  Desktop& d = D();
+  if (!d.open) return;
+  RECT c = Clip(screen, d.framebuffer.Width(), d.framebuffer.Height());
+  if (c.right <= c.left || c.bottom <= c.top) return;
+  if (!d.damaged) {
+    d.damage = c;
+    d.damaged = true;
+    return;
+  }
+  d.damage = RECT{std::min(d.damage.left, c.left), std::min(d.damage.top, c.top),
+                  std::max(d.damage.right, c.right), std::max(d.damage.bottom, c.bottom)};
+}
+
+void MarkWindowDamage(const Window& w) {
+  RECT sr = ScreenRect(w);
+  if (w.iconic) sr.bottom = static_cast<int16_t>(sr.bottom + 24), sr.left -= 24, sr.right += 24;
+  MarkDamage(sr);
+}
+
+void FlushDisplay() {
+  Desktop& d = D();
+  if (!d.open || !d.damaged) return;
+  RECT area = d.damage;
+  d.damaged = false;
+  Compose(area);
+  display::DamageRect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+  d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(), &rect, 1);
+}
+
+const gdi::Surface& DesktopSurface() {
+  FlushDisplay();
+  return D().framebuffer;
+}
+
+const gdi::Surface* WindowSurface(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w || (w->style & WS_CHILD)) return nullptr;
+  EnsureSurface(*w);
+  return w->surface.get();
+}
+
+int BeepCount() { return State().beepCount; }
+
+void ResetDesktopState() {
+  Desktop& d = D();
+  d.damaged = false;
+}
+
+void CloseDesktop() {
+  auto& s = State();
+  // Windows go away with their messages, as if the program had closed them.
+  for (int guard = 0; guard < 1000 && !s.topLevels.empty(); ++guard) DestroyWindow(s.topLevels.front());
+  s.windows.clear();
+  s.topLevels.clear();
+  ClearClasses(true);
+  s.posted.clear();
+  s.rawInput.clear();
+  s.timers.clear();
+  s.nextTimerId = 1;
+  s.focus = s.active = s.capture = s.dragWindow = s.lastClickWindow = HWND();
+  s.asyncKeys.fill(0);
+  s.syncKeys.fill(0);
+  s.lastClickTime = 0;
+  s.lastClickPos = POINT{-100, -100};
+  s.lastClickButton = 0;
+  s.lastClickWasDouble = false;
+  s.beepCount = 0;
+  s.nextHandle = 0x0100;
+  ResetCursors();
+  ResetLook();
+  ResetIdleHook();
+  ResetMessageBoxes();
+  ResetSystemMenu();
+  Desktop& d = D();
+  gdi::SetDisplaySurface(nullptr);
+  d.backend.reset();
+  d.open = false;
+  d.damaged = false;
+}
+
+}  // namespace win16::user

@@ -1,0 +1,32 @@
+// The desktop: the display it is shown on, the composed framebuffer, and its life cycle.
+#pragma once
+
+#include <memory>
+
+#include "win16/display/backend.h"
+#include "win16/gdi/surface.h"
+#include "win16/types.h"
+
+namespace win16::user {
+
+// Opens the desktop on the backend the system profile names (WIN16_DISPLAY overrides it), at
+// the profile's size and scale. False when that backend cannot open.
+bool OpenDesktop();
+// Opens the desktop on a given backend (tests and the automation use a headless one).
+bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int height, int scale);
+// Destroys every window and resets the window system: classes (the system's stay), queue,
+// timers, focus, capture, cursor, looks, hooks. The backend is closed.
+void CloseDesktop();
+bool DesktopOpen();
+
+display::Backend* DesktopBackend();
+// The composed desktop as last presented; FlushDisplay brings it up to date first.
+const gdi::Surface& DesktopSurface();
+// Composes what changed and presents it. Message loops do this whenever the queue runs dry.
+void FlushDisplay();
+// The backing surface of a top-level window (null for children and unknown windows).
+const gdi::Surface* WindowSurface(HWND hwnd);
+// How many times MessageBeep sounded since the desktop opened.
+int BeepCount();
+
+}  // namespace win16::user

@@ -1,0 +1,477 @@
+// Input: display records into mouse and keyboard messages, hit testing with WM_NCHITTEST,
+// capture, the cursor's WM_SETCURSOR, double clicks, moving windows by the caption, key state.
+#include <algorithm>
+#include <cstdlib>
+
+#include "win16/gdi.h"
+#include "win16/kernel/clock.h"
+#include "win16/user/user_internal.h"
+
+namespace win16::user {
+
+namespace {
+
+using display::EventType;
+using display::InputEvent;
+
+constexpr DWORD kDoubleClickMs = 500;
+
+struct Hit {
+  HWND hwnd;
+  int code = HTNOWHERE;
+};
+
+bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT ClientScreenRect(const Window& w) {
+  POINT o = ClientOrigin(w);
+  return RECT{o.x, o.y, static_cast<int16_t>(o.x + w.client.right - w.client.left),
+              static_cast<int16_t>(o.y + w.client.bottom - w.client.top)};
+}
+
+// The window under a screen point and its hit-test code; transparent windows pass the point to
+// the sibling beneath them, then to their parent. Disabled children are skipped (their parent
+// gets the point); a disabled top-level window is returned with HTERROR.
+Hit HitInWindow(Window& w, POINT pt) {
+  if (!(w.style & WS_CHILD) && (w.style & WS_DISABLED)) return Hit{w.handle, HTERROR};
+  if (!w.iconic && Contains(ClientScreenRect(w), pt)) {
+    std::vector<HWND> children = w.children;
+    for (HWND c : children) {
+      Window* cw = FindWindowRecord(c);
+      if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
+      if (!Contains(ScreenRect(*cw), pt)) continue;
+      Hit h = HitInWindow(*cw, pt);
+      if (h.code != HTTRANSPARENT) return h;
+    }
+  }
+  HWND self = w.handle;
+  int code = static_cast<int16_t>(
+      SendMessage(self, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
+  return Hit{self, code};
+}
+
+Hit HitAt(POINT pt) {
+  std::vector<HWND> tops = State().topLevels;
+  for (HWND t : tops) {
+    Window* w = FindWindowRecord(t);
+    if (!w || !(w->style & WS_VISIBLE) || !Contains(ScreenRect(*w), pt)) continue;
+    Hit h = HitInWindow(*w, pt);
+    if (h.code != HTTRANSPARENT) return h;
+  }
+  return Hit{};
+}
+
+void SetCursorFor(HWND hwnd, int hit, UINT mouseMessage) {
+  if (!hwnd || !IsWindow(hwnd)) {
+    SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+    return;
+  }
+  SendMessage(hwnd, WM_SETCURSOR, hwnd.value,
+              MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit)), static_cast<WORD>(mouseMessage)));
+}
+
+UINT ButtonMessage(int button, bool down, bool dbl, bool client) {
+  UINT base;
+  switch (button) {
+    case 2: base = WM_RBUTTONDOWN; break;
+    case 3: base = WM_MBUTTONDOWN; break;
+    default: base = WM_LBUTTONDOWN; break;
+  }
+  UINT m = down ? (dbl ? base + 2 : base) : base + 1;
+  return client ? m : m - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
+}
+
+WPARAM MouseKeys(const std::array<BYTE, 256>& keys) {
+  WPARAM k = 0;
+  if (keys[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
+  if (keys[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
+  if (keys[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
+  if (keys[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+  if (keys[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+  return k;
+}
+
+void ApplyModifiers(const InputEvent& e, std::array<BYTE, 256>& keys) {
+  auto set = [&](int vk, bool down) { keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80)); };
+  bool isModifierKey = e.vk == VK_SHIFT || e.vk == VK_CONTROL || e.vk == VK_MENU;
+  if (!(isModifierKey && (e.type == EventType::KeyDown || e.type == EventType::KeyUp))) {
+    set(VK_SHIFT, e.shift);
+    set(VK_CONTROL, e.ctrl);
+    set(VK_MENU, e.alt);
+  }
+}
+
+void ApplyEvent(const InputEvent& e, std::array<BYTE, 256>& keys) {
+  ApplyModifiers(e, keys);
+  auto buttonVk = [](int b) { return b == 2 ? VK_RBUTTON : b == 3 ? VK_MBUTTON : VK_LBUTTON; };
+  switch (e.type) {
+    case EventType::KeyDown:
+      if (!(keys[e.vk & 0xFF] & 0x80)) keys[e.vk & 0xFF] ^= 0x01;
+      keys[e.vk & 0xFF] |= 0x80;
+      break;
+    case EventType::KeyUp: keys[e.vk & 0xFF] &= static_cast<BYTE>(~0x80); break;
+    case EventType::MouseDown: keys[buttonVk(e.button)] |= 0x80; break;
+    case EventType::MouseUp: keys[buttonVk(e.button)] &= static_cast<BYTE>(~0x80); break;
+    default: break;
+  }
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+  return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool DragStep(const RawInput& raw) {
+  auto& s = State();
+  Window* w = FindWindowRecord(s.dragWindow);
+  if (!w) {
+    s.dragWindow = HWND();
+    return false;
+  }
+  const InputEvent& e = raw.event;
+  if (e.type == EventType::MouseMove || e.type == EventType::MouseUp) {
+    int x = e.x - s.dragOffset.x, y = e.y - s.dragOffset.y;
+    SetWindowPos(s.dragWindow, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (e.type == EventType::MouseUp) s.dragWindow = HWND();
+  return true;
+}
+
+}  // namespace
+
+void CancelDrag() { State().dragWindow = HWND(); }
+
+void PollBackend() {
+  display::Backend* backend = Backend();
+  if (!backend) return;
+  auto& s = State();
+  InputEvent e;
+  while (backend->Poll(e)) {
+    if (e.type == EventType::Expose) {
+      MarkDamage(RECT{0, 0, 0x7FFF, 0x7FFF});
+      continue;
+    }
+    if (e.type == EventType::Quit) {
+      HWND target = s.active;
+      if (!target && !s.topLevels.empty()) target = s.topLevels.front();
+      if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else PostQuitMessage(0);
+      continue;
+    }
+    ApplyEvent(e, s.asyncKeys);
+    if (e.type == EventType::MouseMove || e.type == EventType::MouseDown || e.type == EventType::MouseUp) {
+      POINT old = s.cursorPos;
+      s.cursorPos = POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+      if (old.x != s.cursorPos.x || old.y != s.cursorPos.y) {
+        MarkDamage(RECT{static_cast<int16_t>(old.x - 32), static_cast<int16_t>(old.y - 32),
+                        static_cast<int16_t>(old.x + 32), static_cast<int16_t>(old.y + 32)});
+        MarkDamage(RECT{static_cast<int16_t>(e.x - 32), static_cast<int16_t>(e.y - 32),
+                        static_cast<int16_t>(e.x + 32), static_cast<int16_t>(e.y + 32)});
+      }
+    }
+    s.rawInput.push_back(RawInput{e, ClockNow(), s.asyncKeys});
+  }
+}
+
+bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  auto& s = State();
+  while (!s.rawInput.empty()) {
+    RawInput raw = s.rawInput.front();
+    const InputEvent& e = raw.event;
+    POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+    MSG msg{HWND(), 0, 0, 0, raw.time, pt};
+
+    if (s.dragWindow && (e.type == EventType::MouseMove || e.type == EventType::MouseUp)) {
+      if (!remove) return false;
+      s.rawInput.pop_front();
+      if (DragStep(raw)) continue;
+    }
+    // Moves that are followed by more moves are folded into the last one.
+    if (e.type == EventType::MouseMove && s.rawInput.size() > 1 &&
+        s.rawInput[1].event.type == EventType::MouseMove) {
+      s.rawInput.pop_front();
+      continue;
+    }
+
+    bool mouse = e.type == EventType::MouseMove || e.type == EventType::MouseDown || e.type == EventType::MouseUp;
+    if (mouse) {
+      Hit hit;
+      if (s.capture && IsWindow(s.capture)) {
+        hit = Hit{s.capture, HTCLIENT};
+      } else {
+        hit = HitAt(pt);
+      }
+      UINT mouseMessage = e.type == EventType::MouseMove ? WM_MOUSEMOVE
+                          : ButtonMessage(e.button, e.type == EventType::MouseDown, false, true);
+      if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) {
+        // Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
+        // WM_SETCURSOR), the desktop shows the arrow.
+        if (!remove) return false;
+        s.rawInput.pop_front();
+        s.syncKeys = raw.keys;
+        SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
+        if (hit.code == HTERROR && e.type == EventType::MouseDown) {
+          // The window that keeps the disabled one disabled comes forward instead.
+          for (HWND t : s.topLevels) {
+            Window* tw = FindWindowRecord(t);
+            if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED)) {
+              ActivateWindow(tw, WA_ACTIVE);
+              break;
+            }
+          }
+        }
+        continue;
+      }
+      Window* target = FindWindowRecord(hit.hwnd);
+      bool client = hit.code == HTCLIENT;
+      bool dbl = false;
+      if (e.type == EventType::MouseDown) {
+        bool near = std::abs(pt.x - s.lastClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                    std::abs(pt.y - s.lastClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        dbl = e.doubleClick || (!s.lastClickWasDouble && s.lastClickButton == e.button &&
+                                s.lastClickWindow == hit.hwnd && near &&
+                                raw.time - s.lastClickTime <= kDoubleClickMs);
+        if (dbl && client && !(target->cls->wc.style & CS_DBLCLKS)) dbl = false;
+      }
+      msg.hwnd = hit.hwnd;
+      msg.message = e.type == EventType::MouseMove ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
+                                                   : ButtonMessage(e.button, e.type == EventType::MouseDown, dbl, client);
+      if (client) {
+        POINT c = pt;
+        ScreenToClient(hit.hwnd, &c);
+        msg.wParam = MouseKeys(raw.keys);
+        msg.lParam = MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y));
+      } else {
+        msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit.code));
+        msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+      }
+      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) || !InRange(msg.message, first, last))
+        return false;
+      *out = msg;
+      if (!remove) return true;
+      s.rawInput.pop_front();
+      s.syncKeys = raw.keys;
+      s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+      s.lastMessageTime = static_cast<LONG>(raw.time);
+      if (e.type == EventType::MouseDown) {
+        s.lastClickTime = raw.time;
+        s.lastClickPos = pt;
+        s.lastClickButton = e.button;
+        s.lastClickWindow = hit.hwnd;
+        s.lastClickWasDouble = dbl;
+        // A click activates the window's top-level window first.
+        Window* top = TopLevelOf(target);
+        if (top && top->handle != s.active && !s.capture) {
+          LRESULT how = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top->handle.value,
+                                    MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit.code)), static_cast<WORD>(msg.message)));
+          if ((top = FindWindowRecord(top->handle)) && (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT || how == 0))
+            ActivateWindow(top, WA_CLICKACTIVE);
+          if (how == MA_ACTIVATEANDEAT || how == 4 /* no activate and eat */) continue;
+        }
+      }
+      if (!IsWindow(msg.hwnd)) continue;
+      SetCursorFor(msg.hwnd, hit.code, mouseMessage);
+      if (!IsWindow(msg.hwnd)) continue;
+      return true;
+    }
+
+    if (e.type == EventType::KeyDown || e.type == EventType::KeyUp || e.type == EventType::Char) {
+      HWND target = s.focus;
+      bool sysTarget = false;
+      if (!target || !IsWindow(target)) {
+        target = s.active;
+        sysTarget = true;
+      }
+      if (!target || !IsWindow(target)) {
+        if (!remove) return false;
+        s.rawInput.pop_front();
+        s.syncKeys = raw.keys;
+        continue;
+      }
+      bool altOnly = e.alt && !e.ctrl;
+      bool sys = sysTarget || altOnly || e.vk == VK_F10 || (e.vk == VK_MENU && !e.ctrl);
+      DWORD lp = 1;
+      if (altOnly) lp |= 1u << 29;
+      if (e.type == EventType::KeyDown) {
+        msg.message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        if (e.repeat) lp |= 1u << 30;
+        msg.wParam = e.vk;
+      } else if (e.type == EventType::KeyUp) {
+        msg.message = sys ? WM_SYSKEYUP : WM_KEYUP;
+        lp |= (1u << 30) | (1u << 31);
+        msg.wParam = e.vk;
+      } else {
+        msg.message = altOnly ? WM_SYSCHAR : WM_CHAR;
+        msg.wParam = e.ch;
+      }
+      msg.hwnd = target;
+      msg.lParam = static_cast<LPARAM>(lp);
+      msg.pt = s.cursorPos;
+      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) || !InRange(msg.message, first, last))
+        return false;
+      *out = msg;
+      if (!remove) return true;
+      s.rawInput.pop_front();
+      s.syncKeys = raw.keys;
+      s.lastMessageTime = static_cast<LONG>(raw.time);
+      return true;
+    }
+    // Anything else carries no message.
+    if (!remove) return false;
+    s.rawInput.pop_front();
+  }
+  return false;
+}
+
+// Focus and activation ------------------------------------------------------------------------
+
+void ActivateWindow(Window* w, UINT how) {
+  Window* top = TopLevelOf(w);
+  if (!top) return;
+  auto& s = State();
+  HWND topHandle = top->handle;
+  if (s.active == topHandle) {
+    RaiseTopLevel(topHandle);
+    MarkWindowDamage(*top);
+    return;
+  }
+  HWND old = s.active;
+  if (Window* ow = FindWindowRecord(old)) {
+    if (s.focus && (s.focus == old || IsChild(old, s.focus))) ow->lastFocus = s.focus;
+    Send(*ow, WM_NCACTIVATE, FALSE, 0);
+    if ((ow = FindWindowRecord(old)))
+      Send(*ow, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(topHandle.value, static_cast<WORD>(ow->iconic)));
+  }
+  top = FindWindowRecord(topHandle);
+  if (!top) return;
+  s.active = topHandle;
+  RaiseTopLevel(topHandle);
+  MarkWindowDamage(*top);
+  if (!old) SendMessage(topHandle, WM_ACTIVATEAPP, TRUE, 0);
+  if ((top = FindWindowRecord(topHandle))) Send(*top, WM_NCACTIVATE, TRUE, 0);
+  if ((top = FindWindowRecord(topHandle)) && s.active == topHandle)
+    Send(*top, WM_ACTIVATE, static_cast<WPARAM>(how), MAKELPARAM(old.value, static_cast<WORD>(top->iconic)));
+}
+
+void ActivateNextAfter(Window* leaving) {
+  auto& s = State();
+  HWND leavingHandle = leaving ? leaving->handle : HWND();
+  auto eligible = [&](Window* w) {
+    return w && w->handle != leavingHandle && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
+           !w->iconic && !w->destroying;
+  };
+  Window* next = nullptr;
+  if (leaving && eligible(FindWindowRecord(leaving->owner))) next = FindWindowRecord(leaving->owner);
+  if (!next) {
+    for (HWND t : s.topLevels) {
+      Window* w = FindWindowRecord(t);
+      if (eligible(w)) {
+        next = w;
+        break;
+      }
+    }
+  }
+  if (next) {
+    ActivateWindow(next, WA_ACTIVE);
+    return;
+  }
+  if (s.active && s.active == leavingHandle) {
+    HWND old = s.active;
+    if (s.focus && (s.focus == old || IsChild(old, s.focus))) SetFocus(HWND());
+    s.active = HWND();
+    if (Window* ow = FindWindowRecord(old)) {
+      Send(*ow, WM_NCACTIVATE, FALSE, 0);
+      if ((ow = FindWindowRecord(old))) Send(*ow, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
+  }
+}
+
+}  // namespace win16::user
+
+using namespace win16::user;
+
+HWND SetFocus(HWND hwnd) {
+  auto& s = State();
+  HWND old = s.focus;
+  if (!hwnd) {
+    s.focus = HWND();
+    if (Window* ow = FindWindowRecord(old)) Send(*ow, WM_KILLFOCUS, 0, 0);
+    return old;
+  }
+  Window* w = FindWindowRecord(hwnd);
+  if (!w || w->destroying || !IsEnabledChain(*w)) return HWND();
+  if (old == hwnd) return old;
+  Window* top = TopLevelOf(w);
+  if (top && s.active != top->handle) {
+    ActivateWindow(top, WA_ACTIVE);
+    old = s.focus;
+    if (old == hwnd) return old;
+    if (!(w = FindWindowRecord(hwnd))) return HWND();
+  }
+  if (Window* ow = FindWindowRecord(old)) {
+    s.focus = HWND();
+    Send(*ow, WM_KILLFOCUS, hwnd.value, 0);
+  }
+  if (!(w = FindWindowRecord(hwnd))) return old;
+  s.focus = hwnd;
+  Send(*w, WM_SETFOCUS, old.value, 0);
+  return old;
+}
+
+HWND GetFocus() { return IsWindow(State().focus) ? State().focus : HWND(); }
+
+HWND SetActiveWindow(HWND hwnd) {
+  HWND old = State().active;
+  Window* w = TopLevelOf(FindWindowRecord(hwnd));
+  if (!w) return HWND();
+  ActivateWindow(w, WA_ACTIVE);
+  return old;
+}
+
+HWND GetActiveWindow() { return IsWindow(State().active) ? State().active : HWND(); }
+
+SHORT GetKeyState(int vk) {
+  BYTE k = State().syncKeys[vk & 0xFF];
+  return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk) {
+  PollBackend();
+  BYTE k = State().asyncKeys[vk & 0xFF];
+  return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
+}
+
+HWND SetCapture(HWND hwnd) {
+  auto& s = State();
+  HWND old = s.capture;
+  if (IsWindow(hwnd)) s.capture = hwnd;
+  return IsWindow(old) ? old : HWND();
+}
+
+void ReleaseCapture() { State().capture = HWND(); }
+
+HWND GetCapture() { return IsWindow(State().capture) ? State().capture : HWND(); }
+
+void GetCursorPos(POINT* point) {
+  if (point) *point = State().cursorPos;
+}
+
+void SetCursorPos(int x, int y) {
+  auto& s = State();
+  win16::display::InputEvent e;
+  e.type = win16::display::EventType::MouseMove;
+  e.x = x;
+  e.y = y;
+  e.shift = s.asyncKeys[VK_SHIFT] & 0x80;
+  e.ctrl = s.asyncKeys[VK_CONTROL] & 0x80;
+  e.alt = s.asyncKeys[VK_MENU] & 0x80;
+  POINT old = s.cursorPos;
+  s.cursorPos = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  MarkDamage(RECT{static_cast<int16_t>(old.x - 32), static_cast<int16_t>(old.y - 32),
+                  static_cast<int16_t>(old.x + 32), static_cast<int16_t>(old.y + 32)});
+  MarkDamage(RECT{static_cast<int16_t>(x - 32), static_cast<int16_t>(y - 32), static_cast<int16_t>(x + 32),
+                  static_cast<int16_t>(y + 32)});
+  s.rawInput.push_back(RawInput{e, win16::ClockNow(), s.asyncKeys});
+}

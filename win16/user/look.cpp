@@ -1,0 +1,43 @@
+// The look of windows: flat white by default, grey 3-D for DS_3DLOOK dialogs and for the
+// instances the 3-D controls library registered.
+#include <set>
+
+#include "win16/user/look.h"
+#include "win16/user/user_internal.h"
+
+namespace win16 {
+
+namespace {
+std::set<WORD>& Instances() {
+  static std::set<WORD> instances;
+  return instances;
+}
+}  // namespace
+
+void SetInstance3DLook(HINSTANCE instance, bool on) {
+  if (on)
+    Instances().insert(instance.value);
+  else
+    Instances().erase(instance.value);
+  // Everything on the screen may change its look.
+  for (HWND t : user::State().topLevels) InvalidateRect(t, nullptr, TRUE);
+  InvalidateRect(HWND(), nullptr, TRUE);
+}
+
+bool Instance3DLook(HINSTANCE instance) { return instance && Instances().count(instance.value) > 0; }
+
+bool Uses3DLook(HWND hwnd) {
+  user::Window* w = user::FindWindowRecord(hwnd);
+  if (!w) return false;
+  if (Instance3DLook(w->instance)) return true;
+  user::Window* top = user::TopLevelOf(w);
+  if (!top) return false;
+  if (Instance3DLook(top->instance)) return true;
+  return user::IsDialogWindow(*top) && (top->style & DS_3DLOOK);
+}
+
+namespace user {
+void ResetLook() { Instances().clear(); }
+}  // namespace user
+
+}  // namespace win16

@@ -1,0 +1,201 @@
+// The window manager's own records: classes, windows, the queue and the input state, shared by
+// the files of the window layer.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win16/display/backend.h"
+#include "win16/gdi/surface.h"
+#include "win16/user.h"
+#include "win16/user/window.h"
+
+namespace win16::user {
+
+struct ClassRecord {
+  std::string name;
+  WNDCLASS wc{};
+  std::string menuName;
+  std::vector<BYTE> extra;  // class extra bytes
+  bool system = false;
+  ATOM atom = 0;
+};
+
+struct Window {
+  HWND handle;
+  std::shared_ptr<ClassRecord> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HINSTANCE instance;
+  HWND parent;  // children only
+  HWND owner;   // top-level windows only
+  WORD id = 0;  // children: the control id; top-level windows: the menu handle
+  std::string text;
+  RECT rect{};        // children: in the parent's client coordinates; top-level: on the screen
+  RECT client{};      // the client area relative to the window's top-left corner
+  std::vector<BYTE> extra;
+  std::vector<HWND> children;  // topmost first
+
+  bool destroying = false;
+  bool iconic = false;
+  bool zoomed = false;
+  RECT restoreRect{};
+  bool redrawOff = false;
+  bool ncActive = false;  // the caption is drawn as active
+  bool sizeSent = false;
+
+  // Painting: one update rectangle in client coordinates.
+  bool hasUpdate = false;
+  RECT update{};
+  bool erasePending = false;
+  bool ncPaintPending = false;
+
+  void* controlData = nullptr;
+  ControlDataDestructor controlDestroy = nullptr;
+  HFONT font;
+
+  HWND lastFocus;  // top-level windows: the focus to give back on activation
+
+  // Top-level windows only: the backing surface (the whole window rectangle).
+  std::unique_ptr<gdi::Surface> surface;
+};
+
+struct Timer {
+  HWND hwnd;
+  UINT id = 0;
+  DWORD elapse = 0;
+  TIMERPROC proc = nullptr;
+  DWORD due = 0;
+};
+
+// One input record as polled, with the key state right after it.
+struct RawInput {
+  display::InputEvent event;
+  DWORD time = 0;
+  std::array<BYTE, 256> keys{};
+};
+
+struct UserState {
+  std::map<WORD, std::unique_ptr<Window>> windows;
+  WORD nextHandle = 0x0100;
+  std::vector<std::shared_ptr<ClassRecord>> classes;
+  ATOM nextAtom = 0xC000;
+  std::vector<HWND> topLevels;  // topmost first
+
+  std::deque<MSG> posted;
+  std::deque<RawInput> rawInput;
+  std::vector<Timer> timers;
+  UINT nextTimerId = 1;
+
+  HWND focus;
+  HWND active;
+  HWND capture;
+  std::array<BYTE, 256> asyncKeys{};  // bit 7 down, bit 0 toggled
+  std::array<BYTE, 256> syncKeys{};   // as of the message being handled
+  POINT cursorPos{0, 0};
+  DWORD lastMessagePos = 0;
+  LONG lastMessageTime = 0;
+
+  // Double-click detection.
+  DWORD lastClickTime = 0;
+  POINT lastClickPos{-100, -100};
+  int lastClickButton = 0;
+  HWND lastClickWindow;
+  bool lastClickWasDouble = false;
+
+  // Moving a window by its caption.
+  HWND dragWindow;
+  POINT dragOffset{0, 0};
+
+  int beepCount = 0;
+};
+
+UserState& State();
+
+// Lookups. Window() is null for handles that are not (or no longer) windows.
+Window* FindWindowRecord(HWND hwnd);
+std::shared_ptr<ClassRecord> FindClass(LPCSTR name, HINSTANCE instance);
+void ClearClasses(bool keepSystem);
+
+// Geometry helpers.
+POINT WindowOrigin(const Window& w);  // the window's top-left corner on the screen
+POINT ClientOrigin(const Window& w);  // the client area's top-left corner on the screen
+RECT ScreenRect(const Window& w);
+Window* TopLevelOf(Window* w);
+bool IsVisibleChain(const Window& w);
+bool IsEnabledChain(const Window& w);
+void RecalcClient(Window& w);  // WM_NCCALCSIZE
+bool IsDialogWindow(const Window& w);
+
+// The frame: insets and caption, from the styles.
+struct FrameMetrics {
+  int left = 0, top = 0, right = 0, bottom = 0;  // the client's insets inside the window
+  int border = 0;    // thickness of the outer frame on each side
+  bool caption = false;
+  RECT captionRect{};  // relative to the window's top-left
+  RECT sysMenuRect{};
+  RECT minRect{};
+  RECT maxRect{};
+};
+FrameMetrics ComputeFrame(const Window& w);
+int FrameHitTest(const Window& w, POINT screen);
+void PaintFrame(Window& w);
+void ShowSystemMenu(HWND hwnd);
+
+// Painting.
+void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool frameToo,
+                          bool fromParent = false);
+void InvalidateScreenArea(Window& parent, const RECT& parentClientRect);
+Window* FindWindowToPaint(HWND filter);  // parents before children; null when none
+void MarkDamage(const RECT& screen);
+void MarkWindowDamage(const Window& w);
+void EnsureSurface(Window& w);
+HDC MakeWindowDC(Window& w, bool wholeWindow, const RECT* clipClient);
+
+// Desktop.
+void EnsureDesktop();
+display::Backend* Backend();
+void PollBackend();
+void FlushDisplay();
+void ResetDesktopState();
+
+// Focus and activation.
+void ActivateWindow(Window* w, UINT how);
+void ActivateNextAfter(Window* leaving);
+void FixFocusAfterLoss(Window& gone);
+
+// Input.
+bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove);
+void CancelDrag();
+
+// Timers.
+bool TakeDueTimer(MSG* out, HWND filter, bool remove);
+
+// Z-order of top-level windows, owned popups kept above their owners.
+void RaiseTopLevel(HWND hwnd);
+void RemoveFromZOrder(HWND hwnd);
+
+// Cursor.
+HCURSOR ClassCursor(const Window& w);
+const gdi::Surface* CursorImage(HCURSOR cursor, POINT* hotSpot, const std::vector<uint8_t>** mask);
+int CursorCount();
+HCURSOR CurrentCursor();
+void ResetCursors();
+
+// Icons drawn for minimised windows.
+HICON ClassIcon(const Window& w);
+
+void ResetLook();
+void ResetIdleHook();
+void ResetMessageBoxes();
+void ResetSystemMenu();
+
+// Sends a message without the IsWindow check (the window is known to exist).
+LRESULT Send(Window& w, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win16::user
