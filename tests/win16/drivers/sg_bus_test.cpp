@@ -92,10 +92,14 @@ class FakeSgSystem : public SgSystem {
     io->host_status = a.hostStatus;
     io->driver_status = a.driverStatus;
     io->sb_len_wr = static_cast<unsigned char>(std::min<size_t>(a.sense.size(), io->mx_sb_len));
-    std::memcpy(io->sbp, a.sense.data(), io->sb_len_wr);
+    if (io->sb_len_wr > 0) {
+      std::memcpy(io->sbp, a.sense.data(), io->sb_len_wr);
+    }
     if (io->dxfer_direction == SG_DXFER_FROM_DEV) {
       size_t n = std::min<size_t>(a.data.size(), io->dxfer_len);
-      std::memcpy(io->dxferp, a.data.data(), n);
+      if (n > 0) {
+        std::memcpy(io->dxferp, a.data.data(), n);
+      }
       io->resid = static_cast<int>(io->dxfer_len - n);
     }
     return 0;

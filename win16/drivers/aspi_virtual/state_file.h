@@ -1,4 +1,13 @@
 // The emulated drives' flashed identities, kept in the bus's state file across restarts.
+//
+// The file is INI text that the driver rewrites after every accepted image:
+//
+//   [Device0.2]
+//   Revision="1.30"      the 4 revision bytes in quotes (or '#' and 8 hex digits when they
+//                        hold a quote or control characters)
+//   Date=97/09/15        the 3 BCD date bytes, each as 2 hex digits
+//
+// Devices without a section report the identity of virtual-bus.ini.
 #pragma once
 
 #include <array>

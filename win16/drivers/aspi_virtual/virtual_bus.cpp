@@ -10,6 +10,10 @@ namespace win16::drivers {
 
 bool VirtualBus::Load(const std::string& busFile, std::string& error) {
   std::string text;
+  if (busFile.empty()) {
+    error = "no virtual bus file is configured ([Drivers] VirtualBus)";
+    return false;
+  }
   if (!ReadTextFile(busFile, text)) {
     error = busFile + ": cannot read the virtual bus file";
     return false;

@@ -143,6 +143,7 @@ static_assert(offsetof(SrbExec, reserved2) == 30);
 static_assert(offsetof(SrbExec, cdbAndSense) == kSrbCdbOffset);
 static_assert(offsetof(SrbExec, pad) == kSrbExecWireSize);
 static_assert(offsetof(SrbExec, hostBuffer) == 96);
+static_assert(alignof(SrbExec) == 8 && sizeof(SrbExec) == 104);
 static_assert(offsetof(SrbHaInquiry, haCount) == 8);
 static_assert(offsetof(SrbHaInquiry, haScsiId) == 9);
 static_assert(offsetof(SrbHaInquiry, managerId) == 10);
