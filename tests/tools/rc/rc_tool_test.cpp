@@ -1,6 +1,7 @@
 // The win16_rc command: exit codes, the report on standard error, the files it writes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,8 @@ class RcTool : public ::testing::Test {
   void SetUp() override {
     dir_ =
         fs::path(::testing::TempDir()) /
-        ("rctool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("rctool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

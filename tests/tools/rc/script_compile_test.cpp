@@ -1,5 +1,6 @@
 // The resource compiler on small scripts: each statement kind, styles, escapes, includes, errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ class ScriptCompile : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("rc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("rc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
