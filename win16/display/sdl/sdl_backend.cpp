@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -55,6 +56,16 @@ int MouseButton(uint8_t sdlButton) {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // With no display SDL falls back to its invisible drivers: a desktop nobody can see is no
+  // display at all, unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(requested && std::strcmp(requested, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display to show the desktop on");
+    return nullptr;
+  }
   return std::unique_ptr<SdlBackend>(new SdlBackend());
 }
 
