@@ -14,14 +14,14 @@ struct InputEvent {
   EventType type = EventType::None;
   int x = 0;
   int y = 0;
-  int button = 0;          // 1 left, 2 right, 3 middle
+  int button = 0;  // 1 left, 2 right, 3 middle
   bool doubleClick = false;
-  uint16_t vk = 0;         // key events
+  uint16_t vk = 0;  // key events
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
   bool repeat = false;
-  unsigned char ch = 0;    // Char events: one byte in the system code page
+  unsigned char ch = 0;  // Char events: one byte in the system code page
 };
 
 struct DamageRect {

@@ -6,8 +6,10 @@
 namespace win16::display {
 
 std::unique_ptr<Backend> CreateBackend(const std::string& name) {
-  if (name == "headless") return std::make_unique<HeadlessBackend>();
-  if (name == "sdl") return SdlBackend::Create();
+  if (name == "headless")
+    return std::make_unique<HeadlessBackend>();
+  if (name == "sdl")
+    return SdlBackend::Create();
   return nullptr;
 }
 

@@ -13,12 +13,15 @@
 namespace win16::gdi {
 namespace {
 
-bool Is932() { return GetSystemProfile().codePage == 932; }
+bool Is932() {
+  return GetSystemProfile().codePage == 932;
+}
 
 // Converts one byte sequence with iconv; 0 when iconv does not know it.
 uint32_t ConvertOne(const char* encoding, const char* bytes, size_t length) {
   iconv_t cd = iconv_open("UTF-32LE", encoding);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return 0;
   char in[4] = {};
   std::memcpy(in, bytes, length);
   char out[8] = {};
@@ -28,7 +31,8 @@ uint32_t ConvertOne(const char* encoding, const char* bytes, size_t length) {
   size_t outLeft = sizeof(out);
   size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
   iconv_close(cd);
-  if (rc == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 4) return 0;
+  if (rc == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 4)
+    return 0;
   uint32_t cp = 0;
   std::memcpy(&cp, out, 4);
   return cp;
@@ -52,28 +56,35 @@ uint32_t Decode932(BYTE lead, BYTE trail, int length) {
   static std::unordered_map<uint16_t, uint32_t> cache;
   uint16_t key = length == 2 ? static_cast<uint16_t>((lead << 8) | trail) : lead;
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end())
+    return it->second;
   char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   uint32_t cp;
   if (length == 1 && lead < 0x80) {
     cp = lead;
   } else {
     cp = ConvertOne("CP932", bytes, static_cast<size_t>(length));
-    if (cp == 0) cp = 0x30FB;  // a middle dot marks bytes the code page does not define
+    if (cp == 0)
+      cp = 0x30FB;  // a middle dot marks bytes the code page does not define
   }
   cache.emplace(key, cp);
   return cp;
 }
 
-bool Lead932(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool Lead932(BYTE b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace
 
-bool IsDbcsLeadByte(BYTE byte) { return Is932() && Lead932(byte); }
+bool IsDbcsLeadByte(BYTE byte) {
+  return Is932() && Lead932(byte);
+}
 
 std::vector<TextChar> DecodeSystemText(const char* text, int count) {
   std::vector<TextChar> chars;
-  if (!text || count <= 0) return chars;
+  if (!text || count <= 0)
+    return chars;
   chars.reserve(static_cast<size_t>(count));
   const bool dbcs = Is932();
   for (int i = 0; i < count;) {
@@ -125,7 +136,8 @@ std::string Cp932ToUtf8(const std::string& bytes) {
 }
 
 std::string SystemTextToUtf8(const char* text, int count) {
-  if (text && count < 0) count = static_cast<int>(std::strlen(text));
+  if (text && count < 0)
+    count = static_cast<int>(std::strlen(text));
   std::string out;
   for (const TextChar& c : DecodeSystemText(text, count)) AppendUtf8(out, c.codePoint);
   return out;
@@ -134,7 +146,8 @@ std::string SystemTextToUtf8(const char* text, int count) {
 std::string Utf8ToSystemText(const std::string& utf8) {
   const char* encoding = Is932() ? "CP932" : "CP1252";
   iconv_t cd = iconv_open(encoding, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return utf8;
   std::string out;
   char* in = const_cast<char*>(utf8.data());
   size_t inLeft = utf8.size();

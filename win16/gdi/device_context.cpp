@@ -21,8 +21,10 @@ DcTable& Dcs() {
 }
 
 RECT WholeSurface(const Surface* surface) {
-  if (!surface) return RECT{0, 0, 0, 0};
-  return RECT{0, 0, static_cast<int16_t>(surface->Width()), static_cast<int16_t>(surface->Height())};
+  if (!surface)
+    return RECT{0, 0, 0, 0};
+  return RECT{0, 0, static_cast<int16_t>(surface->Width()),
+              static_cast<int16_t>(surface->Height())};
 }
 
 HDC AddDC(DcState state) {
@@ -52,7 +54,9 @@ DcState* FindDC(HDC hdc) {
   return it == dcs.end() ? nullptr : &it->second;
 }
 
-bool IsDC(HDC hdc) { return FindDC(hdc) != nullptr; }
+bool IsDC(HDC hdc) {
+  return FindDC(hdc) != nullptr;
+}
 
 void SetDefaultDcState(DcState& dc) {
   dc.font = HFONT(GetStockObject(SYSTEM_FONT));
@@ -68,10 +72,12 @@ void SetDefaultDcState(DcState& dc) {
 }
 
 RECT EffectiveClip(const DcState& dc) {
-  if (!dc.surface) return RECT{0, 0, 0, 0};
+  if (!dc.surface)
+    return RECT{0, 0, 0, 0};
   RECT whole = WholeSurface(dc.surface);
   RECT out{};
-  if (!IntersectRect(&out, &dc.clip, &whole)) return RECT{0, 0, 0, 0};
+  if (!IntersectRect(&out, &dc.clip, &whole))
+    return RECT{0, 0, 0, 0};
   return out;
 }
 
@@ -86,7 +92,8 @@ HDC CreateSurfaceDC(Surface* surface, int originX, int originY, const RECT& clip
 }
 
 void SetSurfaceDCSurface(HDC hdc, Surface* surface) {
-  if (DcState* dc = FindDC(hdc)) dc->surface = surface;
+  if (DcState* dc = FindDC(hdc))
+    dc->surface = surface;
 }
 
 void SetSurfaceDCOrigin(HDC hdc, int originX, int originY) {
@@ -97,7 +104,8 @@ void SetSurfaceDCOrigin(HDC hdc, int originX, int originY) {
 }
 
 void SetSurfaceDCClip(HDC hdc, const RECT& clip) {
-  if (DcState* dc = FindDC(hdc)) dc->clip = clip;
+  if (DcState* dc = FindDC(hdc))
+    dc->clip = clip;
 }
 
 Surface* GetSurfaceDCSurface(HDC hdc) {
@@ -107,7 +115,8 @@ Surface* GetSurfaceDCSurface(HDC hdc) {
 
 POINT GetSurfaceDCOrigin(HDC hdc) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return POINT{0, 0};
+  if (!dc)
+    return POINT{0, 0};
   return POINT{static_cast<int16_t>(dc->originX), static_cast<int16_t>(dc->originY)};
 }
 
@@ -117,10 +126,13 @@ RECT GetSurfaceDCClip(HDC hdc) {
 }
 
 void ResetSurfaceDCState(HDC hdc) {
-  if (DcState* dc = FindDC(hdc)) SetDefaultDcState(*dc);
+  if (DcState* dc = FindDC(hdc))
+    SetDefaultDcState(*dc);
 }
 
-void ReleaseSurfaceDC(HDC hdc) { Dcs().dcs.erase(hdc.value); }
+void ReleaseSurfaceDC(HDC hdc) {
+  Dcs().dcs.erase(hdc.value);
+}
 
 HFONT GetCurrentFont(HDC hdc) {
   DcState* dc = FindDC(hdc);
@@ -138,7 +150,9 @@ void SetDisplaySurface(Surface* surface) {
   }
 }
 
-Surface* DisplaySurface() { return Dcs().display; }
+Surface* DisplaySurface() {
+  return Dcs().display;
+}
 
 }  // namespace win16::gdi
 
@@ -149,7 +163,8 @@ using win16::gdi::ObjectKind;
 
 HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
   // Only the display exists on this platform.
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0) return HDC();
+  if (!driver || strcasecmp(driver, "DISPLAY") != 0)
+    return HDC();
   DcState dc;
   win16::gdi::SetDefaultDcState(dc);
   dc.display = true;
@@ -159,49 +174,75 @@ HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  if (!FindDC(hdc)) return FALSE;
+  if (!FindDC(hdc))
+    return FALSE;
   win16::gdi::ReleaseSurfaceDC(hdc);
   return TRUE;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   const win16::SystemProfile& profile = win16::GetSystemProfile();
   const int width = dc->surface ? dc->surface->Width() : profile.width;
   const int height = dc->surface ? dc->surface->Height() : profile.height;
   const int dpi = profile.dpi > 0 ? profile.dpi : 96;
   // A true-colour raster display: every RGB value is shown as it is, so there is no palette.
   switch (index) {
-    case DRIVERVERSION: return 0x030A;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return width * 254 / (dpi * 10);
-    case VERTSIZE: return height * 254 / (dpi * 10);
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMBRUSHES: return -1;
-    case NUMPENS: return -1;
-    case NUMFONTS: return 0;
-    case NUMCOLORS: return -1;
-    case PDEVICESIZE: return 0;
-    case CLIPCAPS: return 1;  // rectangles
-    case ASPECTX: return 36;
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return dpi;
-    case LOGPIXELSY: return dpi;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 24;
-    default: return 0;
+    case DRIVERVERSION:
+      return 0x030A;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return width * 254 / (dpi * 10);
+    case VERTSIZE:
+      return height * 254 / (dpi * 10);
+    case HORZRES:
+      return width;
+    case VERTRES:
+      return height;
+    case BITSPIXEL:
+      return 24;
+    case PLANES:
+      return 1;
+    case NUMBRUSHES:
+      return -1;
+    case NUMPENS:
+      return -1;
+    case NUMFONTS:
+      return 0;
+    case NUMCOLORS:
+      return -1;
+    case PDEVICESIZE:
+      return 0;
+    case CLIPCAPS:
+      return 1;  // rectangles
+    case ASPECTX:
+      return 36;
+    case ASPECTY:
+      return 36;
+    case ASPECTXY:
+      return 51;
+    case LOGPIXELSX:
+      return dpi;
+    case LOGPIXELSY:
+      return dpi;
+    case SIZEPALETTE:
+      return 0;
+    case NUMRESERVED:
+      return 20;
+    case COLORRES:
+      return 24;
+    default:
+      return 0;
   }
 }
 
 int SaveDC(HDC hdc) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   DcState copy = *dc;
   copy.saved.clear();
   dc->saved.push_back(std::move(copy));
@@ -210,10 +251,12 @@ int SaveDC(HDC hdc) {
 
 BOOL RestoreDC(HDC hdc, int saved) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return FALSE;
+  if (!dc)
+    return FALSE;
   int depth = static_cast<int>(dc->saved.size());
   int level = saved < 0 ? depth + 1 + saved : saved;
-  if (level < 1 || level > depth) return FALSE;
+  if (level < 1 || level > depth)
+    return FALSE;
   DcState state = dc->saved[static_cast<size_t>(level - 1)];
   dc->saved.resize(static_cast<size_t>(level - 1));
   // The surface, origin and clip belong to the window layer; only attributes come back.
@@ -232,7 +275,8 @@ BOOL RestoreDC(HDC hdc, int saved) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   DcState* dc = FindDC(hdc);
   win16::gdi::ObjectRecord* record = FindObject(object);
-  if (!dc || !record) return HGDIOBJ();
+  if (!dc || !record)
+    return HGDIOBJ();
   HGDIOBJ previous;
   switch (record->kind) {
     case ObjectKind::Font:
@@ -253,7 +297,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return CLR_INVALID;
+  if (!dc)
+    return CLR_INVALID;
   COLORREF old = dc->textColor;
   dc->textColor = color & 0x00FFFFFF;
   return old;
@@ -266,7 +311,8 @@ COLORREF GetTextColor(HDC hdc) {
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return CLR_INVALID;
+  if (!dc)
+    return CLR_INVALID;
   COLORREF old = dc->bkColor;
   dc->bkColor = color & 0x00FFFFFF;
   return old;
@@ -279,7 +325,8 @@ COLORREF GetBkColor(HDC hdc) {
 
 int SetBkMode(HDC hdc, int mode) {
   DcState* dc = FindDC(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+  if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    return 0;
   int old = dc->bkMode;
   dc->bkMode = mode;
   return old;
@@ -292,7 +339,8 @@ int GetBkMode(HDC hdc) {
 
 UINT SetTextAlign(HDC hdc, UINT align) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   UINT old = dc->textAlign;
   dc->textAlign = align;
   return old;
@@ -305,12 +353,14 @@ UINT GetTextAlign(HDC hdc) {
 
 DWORD GetCurrentPosition(HDC hdc) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   return MAKELONG(static_cast<WORD>(dc->posX), static_cast<WORD>(dc->posY));
 }
 
 DWORD GetDCOrg(HDC hdc) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   return MAKELONG(static_cast<WORD>(dc->originX), static_cast<WORD>(dc->originY));
 }

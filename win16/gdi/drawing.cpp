@@ -20,13 +20,20 @@ bool HatchBit(int hatch, int x, int y) {
   x &= 7;
   y &= 7;
   switch (hatch) {
-    case HS_HORIZONTAL: return y == 7;
-    case HS_VERTICAL: return x == 7;
-    case HS_FDIAGONAL: return x == y;
-    case HS_BDIAGONAL: return x == 7 - y;
-    case HS_CROSS: return x == 7 || y == 7;
-    case HS_DIAGCROSS: return x == y || x == 7 - y;
-    default: return false;
+    case HS_HORIZONTAL:
+      return y == 7;
+    case HS_VERTICAL:
+      return x == 7;
+    case HS_FDIAGONAL:
+      return x == y;
+    case HS_BDIAGONAL:
+      return x == 7 - y;
+    case HS_CROSS:
+      return x == 7 || y == 7;
+    case HS_DIAGCROSS:
+      return x == y || x == 7 - y;
+    default:
+      return false;
   }
 }
 
@@ -35,16 +42,19 @@ bool HatchBit(int hatch, int x, int y) {
 void FillSurfaceRect(Surface& surface, const RECT& clip, int left, int top, int right, int bottom,
                      uint32_t pixel) {
   RECT r = Clamp(clip, left, top, right, bottom);
-  r = Clamp(RECT{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())},
-            r.left, r.top, r.right, r.bottom);
-  for (int y = r.top; y < r.bottom; ++y) std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, pixel);
+  r = Clamp(
+      RECT{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())},
+      r.left, r.top, r.right, r.bottom);
+  for (int y = r.top; y < r.bottom; ++y)
+    std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, pixel);
 }
 
 void XorSurfaceRect(Surface& surface, const RECT& clip, int left, int top, int right, int bottom,
                     uint32_t mask) {
   RECT r = Clamp(clip, left, top, right, bottom);
-  r = Clamp(RECT{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())},
-            r.left, r.top, r.right, r.bottom);
+  r = Clamp(
+      RECT{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())},
+      r.left, r.top, r.right, r.bottom);
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* row = surface.Row(y);
     for (int x = r.left; x < r.right; ++x) row[x] ^= mask;
@@ -52,7 +62,8 @@ void XorSurfaceRect(Surface& surface, const RECT& clip, int left, int top, int r
 }
 
 void FillWithBrush(DcState& dc, const RECT& logical, const LOGBRUSH& brush) {
-  if (!dc.surface || brush.lbStyle == BS_NULL) return;
+  if (!dc.surface || brush.lbStyle == BS_NULL)
+    return;
   RECT clip = EffectiveClip(dc);
   const int left = logical.left + dc.originX, top = logical.top + dc.originY;
   const int right = logical.right + dc.originX, bottom = logical.bottom + dc.originY;
@@ -83,7 +94,8 @@ bool ResolveBrush(HBRUSH brush, LOGBRUSH& out) {
     return true;
   }
   ObjectRecord* record = FindObject(brush);
-  if (!record || record->kind != ObjectKind::Brush) return false;
+  if (!record || record->kind != ObjectKind::Brush)
+    return false;
   out = record->logBrush;
   return true;
 }
@@ -111,12 +123,16 @@ bool CurrentBrush(DcState& dc, LOGBRUSH& brush) {
 // Whether a pen style puts ink on the n-th pixel of a line (styled lines of width 1).
 bool PenDot(UINT style, int n) {
   switch (style) {
-    case PS_DASH: return n % 24 < 18;
-    case PS_DOT: return n % 6 < 3;
-    case PS_DASHDOT: return n % 30 < 18 || (n % 30 >= 24 && n % 30 < 27);
-    case PS_DASHDOTDOT: return n % 36 < 18 || (n % 36 >= 24 && n % 36 < 27) ||
-                               (n % 36 >= 30 && n % 36 < 33);
-    default: return true;
+    case PS_DASH:
+      return n % 24 < 18;
+    case PS_DOT:
+      return n % 6 < 3;
+    case PS_DASHDOT:
+      return n % 30 < 18 || (n % 30 >= 24 && n % 30 < 27);
+    case PS_DASHDOTDOT:
+      return n % 36 < 18 || (n % 36 >= 24 && n % 36 < 27) || (n % 36 >= 30 && n % 36 < 33);
+    default:
+      return true;
   }
 }
 
@@ -140,7 +156,8 @@ using win16::gdi::FindDC;
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DcState* dc = FindDC(hdc);
   LOGBRUSH lb;
-  if (!dc || !rect || !win16::gdi::ResolveBrush(brush, lb)) return 0;
+  if (!dc || !rect || !win16::gdi::ResolveBrush(brush, lb))
+    return 0;
   win16::gdi::FillWithBrush(*dc, *rect, lb);
   return 1;
 }
@@ -148,8 +165,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DcState* dc = FindDC(hdc);
   LOGBRUSH lb;
-  if (!dc || !rect || !win16::gdi::ResolveBrush(brush, lb)) return 0;
-  if (IsRectEmpty(rect)) return 1;
+  if (!dc || !rect || !win16::gdi::ResolveBrush(brush, lb))
+    return 0;
+  if (IsRectEmpty(rect))
+    return 1;
   const RECT& r = *rect;
   auto fill = [&](int l, int t, int rr, int b) {
     win16::gdi::FillWithBrush(*dc, RECT{int16_t(l), int16_t(t), int16_t(rr), int16_t(b)}, lb);
@@ -163,7 +182,8 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 void InvertRect(HDC hdc, const RECT* rect) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !rect || !dc->surface) return;
+  if (!dc || !rect || !dc->surface)
+    return;
   win16::gdi::XorSurfaceRect(*dc->surface, win16::gdi::EffectiveClip(*dc), rect->left + dc->originX,
                              rect->top + dc->originY, rect->right + dc->originX,
                              rect->bottom + dc->originY, 0x00FFFFFF);
@@ -171,19 +191,24 @@ void InvertRect(HDC hdc, const RECT* rect) {
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return FALSE;
-  if (right < left) std::swap(left, right);
-  if (bottom < top) std::swap(top, bottom);
+  if (!dc)
+    return FALSE;
+  if (right < left)
+    std::swap(left, right);
+  if (bottom < top)
+    std::swap(top, bottom);
   LOGPEN pen;
   LOGBRUSH brush;
   bool hasPen = win16::gdi::CurrentPen(*dc, pen);
   win16::gdi::CurrentBrush(*dc, brush);
   // Without a pen the interior is one pixel smaller to the right and bottom, as on the platform.
   int inner = hasPen ? std::max<int>(1, pen.lopnWidth.x) : 0;
-  RECT interior = hasPen ? RECT{int16_t(left + inner), int16_t(top + inner), int16_t(right - inner),
-                                int16_t(bottom - inner)}
-                         : RECT{int16_t(left), int16_t(top), int16_t(right - 1), int16_t(bottom - 1)};
-  if (!IsRectEmpty(&interior)) win16::gdi::FillWithBrush(*dc, interior, brush);
+  RECT interior = hasPen
+                      ? RECT{int16_t(left + inner), int16_t(top + inner), int16_t(right - inner),
+                             int16_t(bottom - inner)}
+                      : RECT{int16_t(left), int16_t(top), int16_t(right - 1), int16_t(bottom - 1)};
+  if (!IsRectEmpty(&interior))
+    win16::gdi::FillWithBrush(*dc, interior, brush);
   if (hasPen) {
     LOGBRUSH penBrush{BS_SOLID, pen.lopnColor, 0};
     auto fill = [&](int l, int t, int r, int b) {
@@ -201,7 +226,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 
 DWORD MoveTo(HDC hdc, int x, int y) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return 0;
+  if (!dc)
+    return 0;
   DWORD old = MAKELONG(static_cast<WORD>(dc->posX), static_cast<WORD>(dc->posY));
   dc->posX = x;
   dc->posY = y;
@@ -210,12 +236,14 @@ DWORD MoveTo(HDC hdc, int x, int y) {
 
 BOOL LineTo(HDC hdc, int x, int y) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return FALSE;
+  if (!dc)
+    return FALSE;
   LOGPEN pen;
   int x0 = dc->posX, y0 = dc->posY;
   dc->posX = x;
   dc->posY = y;
-  if (!win16::gdi::CurrentPen(*dc, pen) || !dc->surface) return TRUE;
+  if (!win16::gdi::CurrentPen(*dc, pen) || !dc->surface)
+    return TRUE;
   RECT clip = win16::gdi::EffectiveClip(*dc);
   uint32_t pixel = win16::gdi::ColorToPixel(pen.lopnColor);
   // Bresenham from the current position up to, not including, the end point.
@@ -242,26 +270,31 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !dc->surface) return CLR_INVALID;
+  if (!dc || !dc->surface)
+    return CLR_INVALID;
   RECT clip = win16::gdi::EffectiveClip(*dc);
   int sx = x + dc->originX, sy = y + dc->originY;
-  if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
+  if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom)
+    return CLR_INVALID;
   dc->surface->SetPixel(sx, sy, win16::gdi::ColorToPixel(color));
   return color & 0x00FFFFFF;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !dc->surface) return CLR_INVALID;
+  if (!dc || !dc->surface)
+    return CLR_INVALID;
   RECT clip = win16::gdi::EffectiveClip(*dc);
   int sx = x + dc->originX, sy = y + dc->originY;
-  if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom) return CLR_INVALID;
+  if (sx < clip.left || sx >= clip.right || sy < clip.top || sy >= clip.bottom)
+    return CLR_INVALID;
   return win16::gdi::PixelToColor(dc->surface->Pixel(sx, sy));
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   DcState* dc = FindDC(hdc);
-  if (!dc) return FALSE;
+  if (!dc)
+    return FALSE;
   // Negative extents reach left or up from the point.
   if (width < 0) {
     x += width;
@@ -272,7 +305,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     height = -height;
   }
   RECT r{int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height)};
-  if (!dc->surface) return TRUE;
+  if (!dc->surface)
+    return TRUE;
   RECT clip = win16::gdi::EffectiveClip(*dc);
   const int l = r.left + dc->originX, t = r.top + dc->originY;
   const int rr = r.right + dc->originX, b = r.bottom + dc->originY;

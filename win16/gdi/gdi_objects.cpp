@@ -39,7 +39,8 @@ std::string FontKey(const LOGFONT& lf) {
   LOGFONT copy = lf;
   // The bytes after the face's NUL do not name anything.
   size_t n = strnlen(copy.lfFaceName, LF_FACESIZE);
-  if (n < LF_FACESIZE) std::memset(copy.lfFaceName + n, 0, LF_FACESIZE - n);
+  if (n < LF_FACESIZE)
+    std::memset(copy.lfFaceName + n, 0, LF_FACESIZE - n);
   return std::string(reinterpret_cast<const char*>(&copy), sizeof(copy));
 }
 
@@ -48,10 +49,12 @@ std::shared_ptr<RealFont> Realize(const LOGFONT& lf) {
   std::string key = FontKey(lf);
   auto it = cache.find(key);
   if (it != cache.end()) {
-    if (auto font = it->second.lock()) return font;
+    if (auto font = it->second.lock())
+      return font;
   }
   auto font = RealFont::Create(lf);
-  if (font) cache[key] = font;
+  if (font)
+    cache[key] = font;
   return font;
 }
 
@@ -94,7 +97,8 @@ bool StockFontLogFont(int index, LOGFONT& lf) {
       lf = MakeLogFont(15, FW_NORMAL, FIXED_PITCH | FF_MODERN, "Fixedsys");
       return true;
     case DEFAULT_GUI_FONT:
-      if (!profile.hasGuiFont) return false;
+      if (!profile.hasGuiFont)
+        return false;
       lf = MakeLogFont(profile.guiHeight, FW_NORMAL, VARIABLE_PITCH | FF_SWISS,
                        profile.guiFace.data(), profile.guiFace.size());
       return true;
@@ -104,8 +108,8 @@ bool StockFontLogFont(int index, LOGFONT& lf) {
 }
 
 bool StockBrushOrPen(int index, ObjectRecord& record) {
-  static const COLORREF brushColors[] = {RGB(255, 255, 255), RGB(192, 192, 192),
-                                         RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0)};
+  static const COLORREF brushColors[] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                         RGB(64, 64, 64), RGB(0, 0, 0)};
   if (index >= WHITE_BRUSH && index <= BLACK_BRUSH) {
     record.kind = ObjectKind::Brush;
     record.logBrush = {BS_SOLID, brushColors[index], 0};
@@ -150,12 +154,14 @@ HGDIOBJ AddObject(ObjectRecord record) {
 
 RealFont* FindRealFont(HFONT font) {
   ObjectRecord* record = FindObject(font);
-  if (!record || record->kind != ObjectKind::Font) return nullptr;
+  if (!record || record->kind != ObjectKind::Font)
+    return nullptr;
   return record->font.get();
 }
 
 HBRUSH SysColorBrush(int index) {
-  if (index < 0 || index > COLOR_ENDCOLORS) return HBRUSH();
+  if (index < 0 || index > COLOR_ENDCOLORS)
+    return HBRUSH();
   ObjectTable& t = Table();
   WORD& h = t.sysBrushes[static_cast<size_t>(index)];
   if (h == 0 || !t.objects.count(h)) {
@@ -171,9 +177,11 @@ HBRUSH SysColorBrush(int index) {
 // Keeps the system colour brushes in step with SetSysColors.
 void UpdateSysColorBrush(int index, COLORREF color) {
   ObjectTable& t = Table();
-  if (index < 0 || index > COLOR_ENDCOLORS) return;
+  if (index < 0 || index > COLOR_ENDCOLORS)
+    return;
   WORD h = t.sysBrushes[static_cast<size_t>(index)];
-  if (ObjectRecord* record = FindObject(HGDIOBJ(h))) record->logBrush.lbColor = color;
+  if (ObjectRecord* record = FindObject(HGDIOBJ(h)))
+    record->logBrush.lbColor = color;
 }
 
 bool IsFont(HFONT font) {
@@ -213,9 +221,11 @@ using win16::gdi::ObjectRecord;
 
 HGDIOBJ GetStockObject(int index) {
   auto& t = win16::gdi::Table();
-  if (index < 0 || index >= static_cast<int>(t.stock.size())) return HGDIOBJ();
+  if (index < 0 || index >= static_cast<int>(t.stock.size()))
+    return HGDIOBJ();
   size_t i = static_cast<size_t>(index);
-  if (t.stockMade[i]) return HGDIOBJ(t.stock[i]);
+  if (t.stockMade[i])
+    return HGDIOBJ(t.stock[i]);
   t.stockMade[i] = true;
   ObjectRecord record;
   record.permanent = true;
@@ -232,9 +242,11 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HFONT CreateFontIndirect(const LOGFONT* logFont) {
-  if (!logFont) return HFONT();
+  if (!logFont)
+    return HFONT();
   auto font = win16::gdi::Realize(*logFont);
-  if (!font) return HFONT();
+  if (!font)
+    return HFONT();
   ObjectRecord record;
   record.kind = ObjectKind::Font;
   record.logFont = *logFont;
@@ -259,12 +271,14 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   lf.lfClipPrecision = clipPrecision;
   lf.lfQuality = quality;
   lf.lfPitchAndFamily = pitchAndFamily;
-  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  if (face)
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   return CreateFontIndirect(&lf);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush) {
-  if (!logBrush || logBrush->lbStyle > BS_HATCHED) return HBRUSH();
+  if (!logBrush || logBrush->lbStyle > BS_HATCHED)
+    return HBRUSH();
   ObjectRecord record;
   record.kind = ObjectKind::Brush;
   record.logBrush = *logBrush;
@@ -277,13 +291,15 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return HBRUSH();
+  if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+    return HBRUSH();
   LOGBRUSH lb{BS_HATCHED, color, static_cast<int16_t>(hatch)};
   return CreateBrushIndirect(&lb);
 }
 
 HPEN CreatePenIndirect(const LOGPEN* logPen) {
-  if (!logPen || logPen->lopnStyle > PS_INSIDEFRAME) return HPEN();
+  if (!logPen || logPen->lopnStyle > PS_INSIDEFRAME)
+    return HPEN();
   ObjectRecord record;
   record.kind = ObjectKind::Pen;
   record.logPen = *logPen;
@@ -300,15 +316,18 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   ObjectRecord* record = FindObject(object);
-  if (!record) return FALSE;
-  if (record->permanent) return TRUE;
+  if (!record)
+    return FALSE;
+  if (record->permanent)
+    return TRUE;
   win16::gdi::Table().objects.erase(object.value);
   return TRUE;
 }
 
 int GetObject(HGDIOBJ object, int size, void* buffer) {
   ObjectRecord* record = FindObject(object);
-  if (!record) return 0;
+  if (!record)
+    return 0;
   const void* data = nullptr;
   int length = 0;
   switch (record->kind) {
@@ -325,8 +344,10 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
       length = sizeof(LOGPEN);
       break;
   }
-  if (!buffer) return length;
-  if (size <= 0) return 0;
+  if (!buffer)
+    return length;
+  if (size <= 0)
+    return 0;
   int copied = size < length ? size : length;
   std::memcpy(buffer, data, static_cast<size_t>(copied));
   return copied;

@@ -9,7 +9,8 @@
 namespace win16::gdi {
 
 bool WritePng(const Surface& surface, const std::string& path) {
-  if (surface.Width() <= 0 || surface.Height() <= 0) return false;
+  if (surface.Width() <= 0 || surface.Height() <= 0)
+    return false;
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
@@ -35,7 +36,8 @@ bool ReadPng(const std::string& path, Surface& surface) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return false;
   image.format = PNG_FORMAT_RGB;
   // Composed over black when the file has transparency.
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));

@@ -25,7 +25,8 @@ constexpr int kMaxPixelSize = 400;
 FT_Library Library() {
   static FT_Library library = [] {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0)
+      lib = nullptr;
     return lib;
   }();
   return library;
@@ -42,12 +43,16 @@ bool IsAscii(const std::string& s) {
 
 bool EqualNoCase(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
-  if (a.size() != n) return false;
+  if (a.size() != n)
+    return false;
   for (size_t i = 0; i < n; ++i) {
     char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
+    if (x >= 'a' && x <= 'z')
+      x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z')
+      y = static_cast<char>(y - 32);
+    if (x != y)
+      return false;
   }
   return true;
 }
@@ -55,7 +60,8 @@ bool EqualNoCase(const std::string& a, const char* b) {
 // Decodes Shift-JIS face bytes to UTF-8 whatever the system code page is: a face name that is
 // not plain ASCII can only be a Japanese face on this platform.
 std::string FaceToUtf8(const std::string& bytes) {
-  if (IsAscii(bytes) && GetSystemProfile().codePage != 932) return bytes;
+  if (IsAscii(bytes) && GetSystemProfile().codePage != 932)
+    return bytes;
   return Cp932ToUtf8(bytes);
 }
 
@@ -69,7 +75,8 @@ std::string HostFamilyFor(const LOGFONT& logFont) {
     // No face: the pitch decides, in the faces of the system code page.
     bool fixed = (logFont.lfPitchAndFamily & 0x03) == FIXED_PITCH ||
                  (logFont.lfPitchAndFamily & 0xF0) == FF_MODERN;
-    if (japanese) return fixed ? "IPAGothic" : "IPAPGothic";
+    if (japanese)
+      return fixed ? "IPAGothic" : "IPAPGothic";
     return fixed ? "Liberation Mono" : "Liberation Sans";
   }
   // The platform's own raster faces (those of the stock fonts) have no host file: they are
@@ -77,14 +84,19 @@ std::string HostFamilyFor(const LOGFONT& logFont) {
   static const char* const sansFaces[] = {"System", "MS Sans Serif", "Helv"};
   static const char* const monoFaces[] = {"Fixedsys", "Terminal", "Courier"};
   for (const char* f : sansFaces) {
-    if (EqualNoCase(name, f)) return japanese ? "IPAPGothic" : "Liberation Sans";
+    if (EqualNoCase(name, f))
+      return japanese ? "IPAPGothic" : "Liberation Sans";
   }
   for (const char* f : monoFaces) {
-    if (EqualNoCase(name, f)) return japanese ? "IPAGothic" : "Liberation Mono";
+    if (EqualNoCase(name, f))
+      return japanese ? "IPAGothic" : "Liberation Mono";
   }
-  if (EqualNoCase(name, "Arial")) return "Liberation Sans";
-  if (EqualNoCase(name, "Courier New")) return "Liberation Mono";
-  if (name == "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
+  if (EqualNoCase(name, "Arial"))
+    return "Liberation Sans";
+  if (EqualNoCase(name, "Courier New"))
+    return "Liberation Mono";
+  if (name ==
+      "\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
     return "IPAPGothic";  // MS P Gothic in full-width letters
   if (name == "\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF")
     return "IPAGothic";  // MS Gothic
@@ -94,14 +106,16 @@ std::string HostFamilyFor(const LOGFONT& logFont) {
 struct RealFont::FaceHandle {
   FT_Face face = nullptr;
   ~FaceHandle() {
-    if (face) FT_Done_Face(face);
+    if (face)
+      FT_Done_Face(face);
   }
 };
 
 RealFont::~RealFont() = default;
 
 std::shared_ptr<RealFont> RealFont::Create(const LOGFONT& logFont) {
-  if (!Library() || !InitFontconfig()) return nullptr;
+  if (!Library() || !InitFontconfig())
+    return nullptr;
   std::string family = HostFamilyFor(logFont);
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -116,7 +130,8 @@ std::shared_ptr<RealFont> RealFont::Create(const LOGFONT& logFont) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!match) return nullptr;
+  if (!match)
+    return nullptr;
   FcChar8* file = nullptr;
   int index = 0;
   FcChar8* matchedFamily = nullptr;
@@ -134,7 +149,8 @@ std::shared_ptr<RealFont> RealFont::Create(const LOGFONT& logFont) {
     // as the platform emboldened and slanted fonts it had only in regular.
     font->embolden_ = weight >= FW_SEMIBOLD && matchedWeight < FC_WEIGHT_DEMIBOLD;
     font->oblique_ = logFont.lfItalic && matchedSlant == FC_SLANT_ROMAN;
-    if (!font->Open(reinterpret_cast<const char*>(file), index, logFont)) font.reset();
+    if (!font->Open(reinterpret_cast<const char*>(file), index, logFont))
+      font.reset();
   }
   FcPatternDestroy(match);
   return font;
@@ -147,7 +163,8 @@ bool RealFont::Open(const std::string& file, int index, const LOGFONT& logFont) 
     return false;
   }
   FT_Face face = face_->face;
-  if (!FT_IS_SCALABLE(face)) return false;
+  if (!FT_IS_SCALABLE(face))
+    return false;
   file_ = file;
   underline_ = logFont.lfUnderline != 0;
   strikeOut_ = logFont.lfStrikeOut != 0;
@@ -162,20 +179,24 @@ bool RealFont::Open(const std::string& file, int index, const LOGFONT& logFont) 
     return static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
   };
   int height = logFont.lfHeight;
-  if (height == 0) height = 16;  // no height: the cell of the system font
+  if (height == 0)
+    height = 16;  // no height: the cell of the system font
   if (height < 0) {
     // A negative height is the character (em) height itself.
     ppem_ = std::clamp(-height, 1, kMaxPixelSize);
-    if (!setSize(ppem_)) return false;
+    if (!setSize(ppem_))
+      return false;
   } else {
     // A positive height is the cell height: the largest em whose cell does not exceed it.
     int cell = std::min(height, kMaxPixelSize * 2);
     ppem_ = std::clamp(static_cast<int>(std::lround(static_cast<double>(cell) * upem / cellUnits)),
                        1, kMaxPixelSize);
-    if (!setSize(ppem_)) return false;
+    if (!setSize(ppem_))
+      return false;
     while (ppem_ > 1 && cellOf() > cell) {
       --ppem_;
-      if (!setSize(ppem_)) return false;
+      if (!setSize(ppem_))
+        return false;
     }
   }
 
@@ -205,7 +226,8 @@ bool RealFont::Open(const std::string& file, int index, const LOGFONT& logFont) 
   }
   underlinePos_ = std::max(1, scale(-face->underline_position));
   lineThickness_ = std::max(1, scale(face->underline_thickness));
-  if (underlinePos_ > metrics_.descent) underlinePos_ = std::max(1, metrics_.descent - 1);
+  if (underlinePos_ > metrics_.descent)
+    underlinePos_ = std::max(1, metrics_.descent - 1);
   int letters = 0;
   for (char c = 'A'; c <= 'Z'; ++c) letters += GetGlyph(static_cast<uint32_t>(c)).advance;
   for (char c = 'a'; c <= 'z'; ++c) letters += GetGlyph(static_cast<uint32_t>(c)).advance;
@@ -215,14 +237,17 @@ bool RealFont::Open(const std::string& file, int index, const LOGFONT& logFont) 
 
 const Glyph& RealFont::GetGlyph(uint32_t codePoint) {
   auto it = glyphs_.find(codePoint);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end())
+    return it->second;
   Glyph glyph;
   FT_Face face = face_->face;
   FT_UInt index = FT_Get_Char_Index(face, codePoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0) {
     FT_GlyphSlot slot = face->glyph;
-    if (embolden_) FT_GlyphSlot_Embolden(slot);
-    if (oblique_) FT_GlyphSlot_Oblique(slot);
+    if (embolden_)
+      FT_GlyphSlot_Embolden(slot);
+    if (oblique_)
+      FT_GlyphSlot_Oblique(slot);
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
       const FT_Bitmap& bm = slot->bitmap;

@@ -2,26 +2,34 @@
 #include "win16/gdi.h"
 
 namespace {
-int16_t W(int v) { return static_cast<int16_t>(v); }
+int16_t W(int v) {
+  return static_cast<int16_t>(v);
+}
 }  // namespace
 
 void SetRect(RECT* rect, int left, int top, int right, int bottom) {
-  if (rect) *rect = RECT{W(left), W(top), W(right), W(bottom)};
+  if (rect)
+    *rect = RECT{W(left), W(top), W(right), W(bottom)};
 }
 
-void SetRectEmpty(RECT* rect) { SetRect(rect, 0, 0, 0, 0); }
+void SetRectEmpty(RECT* rect) {
+  SetRect(rect, 0, 0, 0, 0);
+}
 
 void CopyRect(RECT* dst, const RECT* src) {
-  if (dst && src) *dst = *src;
+  if (dst && src)
+    *dst = *src;
 }
 
 void OffsetRect(RECT* rect, int dx, int dy) {
-  if (!rect) return;
+  if (!rect)
+    return;
   SetRect(rect, rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy);
 }
 
 void InflateRect(RECT* rect, int dx, int dy) {
-  if (!rect) return;
+  if (!rect)
+    return;
   SetRect(rect, rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
 }
 
@@ -30,7 +38,8 @@ BOOL IsRectEmpty(const RECT* rect) {
 }
 
 BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
-  if (!dst || !a || !b) return FALSE;
+  if (!dst || !a || !b)
+    return FALSE;
   RECT r{a->left > b->left ? a->left : b->left, a->top > b->top ? a->top : b->top,
          a->right < b->right ? a->right : b->right, a->bottom < b->bottom ? a->bottom : b->bottom};
   if (IsRectEmpty(&r)) {
@@ -42,7 +51,8 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
 }
 
 BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
-  if (!dst || !a || !b) return FALSE;
+  if (!dst || !a || !b)
+    return FALSE;
   // An empty rectangle adds nothing to the union.
   if (IsRectEmpty(a) && IsRectEmpty(b)) {
     SetRectEmpty(dst);

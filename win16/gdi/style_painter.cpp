@@ -10,21 +10,26 @@ namespace {
 
 void Fill(HDC hdc, int left, int top, int right, int bottom, COLORREF color) {
   DcState* dc = FindDC(hdc);
-  if (!dc || right <= left || bottom <= top) return;
-  FillWithBrush(*dc,
-                RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)},
+  if (!dc || right <= left || bottom <= top)
+    return;
+  FillWithBrush(*dc, RECT{int16_t(left), int16_t(top), int16_t(right), int16_t(bottom)},
                 LOGBRUSH{BS_SOLID, color, 0});
 }
 
-void Dot(HDC hdc, int x, int y, COLORREF color) { Fill(hdc, x, y, x + 1, y + 1, color); }
+void Dot(HDC hdc, int x, int y, COLORREF color) {
+  Fill(hdc, x, y, x + 1, y + 1, color);
+}
 
-COLORREF Sys(int index) { return GetSysColor(index); }
+COLORREF Sys(int index) {
+  return GetSysColor(index);
+}
 
 // Top and left edges in one colour, bottom and right in another, `width` pixels deep.
 void Edges(HDC hdc, const RECT& r, COLORREF topLeft, COLORREF bottomRight, int width) {
   for (int i = 0; i < width; ++i) {
     const int l = r.left + i, t = r.top + i, rr = r.right - i, b = r.bottom - i;
-    if (rr - l <= 0 || b - t <= 0) return;
+    if (rr - l <= 0 || b - t <= 0)
+      return;
     Fill(hdc, l, t, rr - 1, t + 1, topLeft);
     Fill(hdc, l, t + 1, l + 1, b - 1, topLeft);
     Fill(hdc, l, b - 1, rr, b, bottomRight);
@@ -43,13 +48,26 @@ void Picture(HDC hdc, int x, int y, const char* const* rows, int height, COLORRE
     for (int col = 0; rows[row][col]; ++col) {
       COLORREF c;
       switch (rows[row][col]) {
-        case 'K': c = RGB(0, 0, 0); break;
-        case 'S': c = Sys(COLOR_BTNSHADOW); break;
-        case 'H': c = Sys(COLOR_BTNHIGHLIGHT); break;
-        case 'F': c = Sys(COLOR_BTNFACE); break;
-        case 'W': c = Sys(COLOR_WINDOW); break;
-        case 'D': c = dark; break;
-        default: continue;
+        case 'K':
+          c = RGB(0, 0, 0);
+          break;
+        case 'S':
+          c = Sys(COLOR_BTNSHADOW);
+          break;
+        case 'H':
+          c = Sys(COLOR_BTNHIGHLIGHT);
+          break;
+        case 'F':
+          c = Sys(COLOR_BTNFACE);
+          break;
+        case 'W':
+          c = Sys(COLOR_WINDOW);
+          break;
+        case 'D':
+          c = dark;
+          break;
+        default:
+          continue;
       }
       Dot(hdc, x + col, y + row, c);
     }
@@ -135,7 +153,9 @@ void DrawSunkenField(HDC hdc, const RECT& rect) {
   Edges(hdc, Inset(rect, 1), RGB(0, 0, 0), Sys(COLOR_BTNFACE), 1);
 }
 
-void DrawFlatFrame(HDC hdc, const RECT& rect, COLORREF color) { Edges(hdc, rect, color, color, 1); }
+void DrawFlatFrame(HDC hdc, const RECT& rect, COLORREF color) {
+  Edges(hdc, rect, color, color, 1);
+}
 
 RECT DrawPushButton(HDC hdc, const RECT& rect, const PushButtonState& state, Look look,
                     const char* text) {
@@ -176,7 +196,8 @@ RECT DrawPushButton(HDC hdc, const RECT& rect, const PushButtonState& state, Loo
     }
     content = Inset(r, 2);
   }
-  if (state.pressed) OffsetRect(&content, 1, 1);
+  if (state.pressed)
+    OffsetRect(&content, 1, 1);
   if (text) {
     TextStateGuard guard(hdc);
     SetBkMode(hdc, TRANSPARENT);
@@ -211,8 +232,8 @@ RECT DrawPushButton(HDC hdc, const RECT& rect, const PushButtonState& state, Loo
 void DrawCheckBox(HDC hdc, int x, int y, bool checked, bool pressed, bool grayed, bool enabled,
                   Look look) {
   const int n = kCheckBoxSize;
-  const COLORREF inside = (pressed || !enabled) && look == Look::ThreeD ? Sys(COLOR_BTNFACE)
-                                                                        : Sys(COLOR_WINDOW);
+  const COLORREF inside =
+      (pressed || !enabled) && look == Look::ThreeD ? Sys(COLOR_BTNFACE) : Sys(COLOR_WINDOW);
   Fill(hdc, x, y, x + n, y + n, inside);
   RECT box{int16_t(x), int16_t(y), int16_t(x + n), int16_t(y + n)};
   const COLORREF mark = enabled ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_GRAYTEXT);
@@ -238,34 +259,45 @@ void DrawCheckBox(HDC hdc, int x, int y, bool checked, bool pressed, bool grayed
   if (checked || grayed) {
     static const int tops[7] = {2, 3, 4, 3, 2, 1, 0};
     const COLORREF c = grayed ? Sys(COLOR_BTNSHADOW) : mark;
-    for (int col = 0; col < 7; ++col) Fill(hdc, x + 3 + col, y + 3 + tops[col], x + 4 + col, y + 6 + tops[col], c);
+    for (int col = 0; col < 7; ++col)
+      Fill(hdc, x + 3 + col, y + 3 + tops[col], x + 4 + col, y + 6 + tops[col], c);
   }
 }
 
 void DrawRadioButton(HDC hdc, int x, int y, bool checked, bool pressed, bool enabled, Look look) {
   static const char* const flat[12] = {
-      "....KKKK....", "..KKWWWWKK..", ".KWWWWWWWWK.", ".KWWWWWWWWK.", "KWWWWWWWWWWK",
-      "KWWWWWWWWWWK", "KWWWWWWWWWWK", "KWWWWWWWWWWK", ".KWWWWWWWWK.", ".KWWWWWWWWK.",
-      "..KKWWWWKK..", "....KKKK....",
+      "....KKKK....", "..KKWWWWKK..", ".KWWWWWWWWK.", ".KWWWWWWWWK.",
+      "KWWWWWWWWWWK", "KWWWWWWWWWWK", "KWWWWWWWWWWK", "KWWWWWWWWWWK",
+      ".KWWWWWWWWK.", ".KWWWWWWWWK.", "..KKWWWWKK..", "....KKKK....",
   };
   static const char* const threeD[12] = {
-      "....SSSS....", "..SSKKKKSS..", ".SKKWWWWKKH.", ".SKWWWWWWFH.", "SKWWWWWWWWFH",
-      "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH", ".SFWWWWWWFH.", ".HFFWWWWFFH.",
-      "..HHFFFFHH..", "....HHHH....",
+      "....SSSS....", "..SSKKKKSS..", ".SKKWWWWKKH.", ".SKWWWWWWFH.",
+      "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH", "SKWWWWWWWWFH",
+      ".SFWWWWWWFH.", ".HFFWWWWFFH.", "..HHFFFFHH..", "....HHHH....",
   };
   Picture(hdc, x, y, look == Look::Flat ? flat : threeD, kRadioButtonSize, 0);
   if (look == Look::ThreeD && (pressed || !enabled)) {
     // The inside greys while the mouse holds it, and when disabled.
     static const char* const inside[12] = {
-        "", "", "...FFFF", "..FFFFFF", "..FFFFFFFF", "..FFFFFFFF", "..FFFFFFFF", "..FFFFFFFF",
-        "...FFFFFF", "....FFFF", "", "",
+        "",           "",           "...FFFF",   "..FFFFFF", "..FFFFFFFF", "..FFFFFFFF",
+        "..FFFFFFFF", "..FFFFFFFF", "...FFFFFF", "....FFFF", "",           "",
     };
     Picture(hdc, x, y, inside, kRadioButtonSize, 0);
   }
   if (look == Look::Flat && pressed) {
     static const char* const ring[12] = {
-        "", "....KKKK", "..KK....KK", "..K......K", ".K........K", ".K........K", ".K........K",
-        ".K........K", "..K......K", "..KK....KK", "....KKKK", "",
+        "",
+        "....KKKK",
+        "..KK....KK",
+        "..K......K",
+        ".K........K",
+        ".K........K",
+        ".K........K",
+        ".K........K",
+        "..K......K",
+        "..KK....KK",
+        "....KKKK",
+        "",
     };
     Picture(hdc, x, y, ring, kRadioButtonSize, 0);
   }
@@ -303,10 +335,12 @@ void DrawGroupBoxFrame(HDC hdc, const RECT& rect, int textHeight, int textLeft, 
 
 void DrawFocusRectangle(HDC hdc, const RECT& rect) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !dc->surface || IsRectEmpty(&rect)) return;
+  if (!dc || !dc->surface || IsRectEmpty(&rect))
+    return;
   RECT clip = EffectiveClip(*dc);
   auto flip = [&](int x, int y) {
-    if (((x - rect.left) + (y - rect.top)) & 1) return;
+    if (((x - rect.left) + (y - rect.top)) & 1)
+      return;
     const int sx = x + dc->originX, sy = y + dc->originY;
     if (sx >= clip.left && sx < clip.right && sy >= clip.top && sy < clip.bottom)
       dc->surface->Row(sy)[sx] ^= 0x00FFFFFF;
@@ -314,11 +348,13 @@ void DrawFocusRectangle(HDC hdc, const RECT& rect) {
   // Each pixel of the outline once, so that drawing twice puts everything back.
   for (int x = rect.left; x < rect.right; ++x) {
     flip(x, rect.top);
-    if (rect.bottom - 1 > rect.top) flip(x, rect.bottom - 1);
+    if (rect.bottom - 1 > rect.top)
+      flip(x, rect.bottom - 1);
   }
   for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
     flip(rect.left, y);
-    if (rect.right - 1 > rect.left) flip(rect.right - 1, y);
+    if (rect.right - 1 > rect.left)
+      flip(rect.right - 1, y);
   }
 }
 
@@ -329,7 +365,8 @@ void DrawScrollArrow(HDC hdc, const RECT& rect, ArrowDirection direction, bool p
   if (enabled) {
     Triangle(hdc, rect, direction, Sys(COLOR_BTNTEXT), shift, shift);
   } else {
-    if (look == Look::ThreeD) Triangle(hdc, rect, direction, Sys(COLOR_BTNHIGHLIGHT), 1, 1);
+    if (look == Look::ThreeD)
+      Triangle(hdc, rect, direction, Sys(COLOR_BTNHIGHLIGHT), 1, 1);
     Triangle(hdc, rect, direction, Sys(COLOR_BTNSHADOW), 0, 0);
   }
 }
@@ -358,7 +395,8 @@ void DrawComboDropButton(HDC hdc, const RECT& rect, bool pressed, bool enabled, 
     const int by = rect.bottom - 6 + shift;
     Fill(hdc, bx, by, bx + barWidth, by + 1, c);
   } else {
-    if (!enabled) Triangle(hdc, rect, ArrowDirection::Down, Sys(COLOR_BTNHIGHLIGHT), 1, 1);
+    if (!enabled)
+      Triangle(hdc, rect, ArrowDirection::Down, Sys(COLOR_BTNHIGHLIGHT), 1, 1);
     Triangle(hdc, rect, ArrowDirection::Down, c, shift, shift);
   }
 }
@@ -366,7 +404,8 @@ void DrawComboDropButton(HDC hdc, const RECT& rect, bool pressed, bool enabled, 
 void DrawCaptionBar(HDC hdc, const RECT& rect, bool active, const char* text, int count) {
   Fill(hdc, rect.left, rect.top, rect.right, rect.bottom,
        Sys(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-  if (!text) return;
+  if (!text)
+    return;
   TextStateGuard guard(hdc);
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, Sys(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -383,7 +422,8 @@ void DrawSystemMenuBox(HDC hdc, const RECT& rect, bool pressed) {
   Fill(hdc, left + 1, top + 1, right + 1, top + 4, Sys(COLOR_BTNSHADOW));
   Fill(hdc, left, top, right, top + 3, RGB(0, 0, 0));
   Fill(hdc, left + 1, top + 1, right - 1, top + 2, RGB(255, 255, 255));
-  if (pressed) InvertRect(hdc, &rect);
+  if (pressed)
+    InvertRect(hdc, &rect);
 }
 
 void DrawMinimizeBox(HDC hdc, const RECT& rect, bool pressed) {
@@ -399,7 +439,8 @@ void DrawMaximizeBox(HDC hdc, const RECT& rect, bool pressed) {
 }
 
 int DrawDisabledText(HDC hdc, const char* text, int count, RECT* rect, UINT format, Look look) {
-  if (!rect) return 0;
+  if (!rect)
+    return 0;
   TextStateGuard guard(hdc);
   SetBkMode(hdc, TRANSPARENT);
   if (look == Look::Flat) {

@@ -1,4 +1,5 @@
-// A 32-bit 0x00RRGGBB pixel buffer: each top-level window draws into one, the desktop composes them.
+// A 32-bit 0x00RRGGBB pixel buffer: each top-level window draws into one, the desktop composes
+// them.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ class Surface {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
   void SetPixel(int x, int y, uint32_t c) {
-    if (Contains(x, y)) Row(y)[x] = c;
+    if (Contains(x, y))
+      Row(y)[x] = c;
   }
 
  private:

@@ -22,7 +22,8 @@ struct RunLayout {
 // tabWidth > 0 expands tabs to the next multiple of it; dx (per character) overrides advances.
 RunLayout Layout(RealFont* font, const char* text, int count, int tabWidth, const int16_t* dx) {
   RunLayout run;
-  if (!font || !text || count <= 0) return run;
+  if (!font || !text || count <= 0)
+    return run;
   run.chars = DecodeSystemText(text, count);
   int x = 0;
   for (size_t i = 0; i < run.chars.size(); ++i) {
@@ -48,17 +49,20 @@ void PaintRun(Surface& surface, RealFont& font, const RunLayout& run, int sx, in
   const int baseline = sy + font.Metrics().ascent;
   for (size_t i = 0; i < run.chars.size(); ++i) {
     uint32_t cp = run.chars[i].codePoint;
-    if (cp == '\t' && tabsExpanded) continue;
+    if (cp == '\t' && tabsExpanded)
+      continue;
     const Glyph& g = font.GetGlyph(cp);
     const int gx = sx + run.xs[i] + g.left;
     const int gy = baseline - g.top;
     for (int y = 0; y < g.height; ++y) {
       const int py = gy + y;
-      if (py < clip.top || py >= clip.bottom) continue;
+      if (py < clip.top || py >= clip.bottom)
+        continue;
       const uint8_t* bits = g.bits.data() + static_cast<size_t>(y) * g.width;
       for (int x = 0; x < g.width; ++x) {
         const int px = gx + x;
-        if (bits[x] && px >= clip.left && px < clip.right) surface.Row(py)[px] = pixel;
+        if (bits[x] && px >= clip.left && px < clip.right)
+          surface.Row(py)[px] = pixel;
       }
     }
   }
@@ -73,7 +77,8 @@ void PaintRun(Surface& surface, RealFont& font, const RunLayout& run, int sx, in
 }
 
 RealFont* DcFont(DcState& dc) {
-  if (RealFont* font = FindRealFont(dc.font)) return font;
+  if (RealFont* font = FindRealFont(dc.font))
+    return font;
   // A deleted or missing font falls back to the system font, as a fresh DC has.
   return FindRealFont(HFONT(GetStockObject(SYSTEM_FONT)));
 }
@@ -94,7 +99,8 @@ RECT ToSurface(const DcState& dc, const RECT& r) {
 // top-left. Returns the width.
 int DrawLine(DcState& dc, RealFont* font, int x, int y, const RunLayout& run, const RECT& clip,
              bool tabsExpanded) {
-  if (!font || !dc.surface) return run.width;
+  if (!font || !dc.surface)
+    return run.width;
   const int sx = x + dc.originX, sy = y + dc.originY;
   if (dc.bkMode == OPAQUE) {
     FillSurfaceRect(*dc.surface, clip, sx, sy, sx + run.width, sy + font->Metrics().height,
@@ -126,8 +132,10 @@ void AlignedOrigin(DcState& dc, RealFont* font, int width, int& x, int& y) {
   else if (vertical == TA_BOTTOM)
     top = y - height;
   if (align & TA_UPDATECP) {
-    if (horizontal == TA_LEFT) dc.posX = x + width;
-    if (horizontal == TA_RIGHT) dc.posX = x - width;
+    if (horizontal == TA_LEFT)
+      dc.posX = x + width;
+    if (horizontal == TA_RIGHT)
+      dc.posX = x - width;
   }
   x = left;
   y = top;
@@ -137,15 +145,18 @@ void AlignedOrigin(DcState& dc, RealFont* font, int width, int& x, int& y) {
 
 bool GetFontMetrics(HFONT font, FontMetrics& metrics) {
   RealFont* real = FindRealFont(font);
-  if (!real) return false;
+  if (!real)
+    return false;
   metrics = real->Metrics();
   return true;
 }
 
 SIZE MeasureText(HFONT font, const char* text, int count) {
   RealFont* real = FindRealFont(font);
-  if (!real) return SIZE{0, 0};
-  if (text && count < 0) count = static_cast<int>(std::strlen(text));
+  if (!real)
+    return SIZE{0, 0};
+  if (text && count < 0)
+    count = static_cast<int>(std::strlen(text));
   RunLayout run = Layout(real, text, count, 0, nullptr);
   return SIZE{static_cast<int16_t>(run.width), static_cast<int16_t>(real->Metrics().height)};
 }
@@ -153,8 +164,10 @@ SIZE MeasureText(HFONT font, const char* text, int count) {
 int DrawTextLine(Surface& surface, int x, int y, HFONT font, const char* text, int count,
                  COLORREF color, const RECT& clip) {
   RealFont* real = FindRealFont(font);
-  if (!real) return 0;
-  if (text && count < 0) count = static_cast<int>(std::strlen(text));
+  if (!real)
+    return 0;
+  if (text && count < 0)
+    count = static_cast<int>(std::strlen(text));
   RunLayout run = Layout(real, text, count, 0, nullptr);
   RECT whole{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())};
   PaintRun(surface, *real, run, x, y, ColorToPixel(color), Intersect(clip, whole), false);
@@ -190,7 +203,8 @@ TextLine StripPrefixes(const char* text, int count, bool prefixes) {
         int nextLength = IsDbcsLeadByte(next) && i + 1 < count ? 2 : 1;
         out.bytes.append(text + i, static_cast<size_t>(nextLength));
         out.underlined.push_back(true);
-        if (nextLength == 2) out.underlined.push_back(false);
+        if (nextLength == 2)
+          out.underlined.push_back(false);
         i += nextLength;
       }
       continue;
@@ -254,7 +268,8 @@ void WrapParagraph(RealFont* font, const TextLine& para, int maxWidth, int tabWi
       lines.push_back(Slice(para, start, s.size()));
       return;
     }
-    if (start >= s.size()) return;
+    if (start >= s.size())
+      return;
   }
 }
 
@@ -268,15 +283,18 @@ using win16::gdi::RealFont;
 
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
   SIZE size{0, 0};
-  if (!GetTextExtentPoint(hdc, text, count, &size)) return 0;
+  if (!GetTextExtentPoint(hdc, text, count, &size))
+    return 0;
   return MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
 }
 
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !size || (count > 0 && !text)) return FALSE;
+  if (!dc || !size || (count > 0 && !text))
+    return FALSE;
   RealFont* font = win16::gdi::DcFont(*dc);
-  if (!font) return FALSE;
+  if (!font)
+    return FALSE;
   auto run = win16::gdi::Layout(font, text, count, 0, nullptr);
   size->cx = static_cast<int16_t>(run.width);
   size->cy = static_cast<int16_t>(font->Metrics().height);
@@ -285,10 +303,12 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) {
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !tm) return FALSE;
+  if (!dc || !tm)
+    return FALSE;
   RealFont* font = win16::gdi::DcFont(*dc);
   win16::gdi::ObjectRecord* record = win16::gdi::FindObject(dc->font);
-  if (!font) return FALSE;
+  if (!font)
+    return FALSE;
   const win16::gdi::FontMetrics& m = font->Metrics();
   LOGFONT lf = record && record->kind == win16::gdi::ObjectKind::Font ? record->logFont : LOGFONT{};
   const int dpi = win16::GetSystemProfile().dpi > 0 ? win16::GetSystemProfile().dpi : 96;
@@ -320,11 +340,13 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
 
 int GetTextFace(HDC hdc, int count, LPSTR face) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !face || count <= 0) return 0;
+  if (!dc || !face || count <= 0)
+    return 0;
   win16::gdi::ObjectRecord* record = win16::gdi::FindObject(dc->font);
-  if (!record || record->kind != win16::gdi::ObjectKind::Font) record =
-      win16::gdi::FindObject(GetStockObject(SYSTEM_FONT));
-  if (!record) return 0;
+  if (!record || record->kind != win16::gdi::ObjectKind::Font)
+    record = win16::gdi::FindObject(GetStockObject(SYSTEM_FONT));
+  if (!record)
+    return 0;
   size_t n = strnlen(record->logFont.lfFaceName, LF_FACESIZE);
   n = std::min(n, static_cast<size_t>(count - 1));
   std::memcpy(face, record->logFont.lfFaceName, n);
@@ -333,14 +355,14 @@ int GetTextFace(HDC hdc, int count, LPSTR face) {
 }
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
-  return ExtTextOut(hdc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count),
-                    nullptr);
+  return ExtTextOut(hdc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count), nullptr);
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const int16_t* dx) {
   DcState* dc = FindDC(hdc);
-  if (!dc || (count > 0 && !text)) return FALSE;
+  if (!dc || (count > 0 && !text))
+    return FALSE;
   RealFont* font = win16::gdi::DcFont(*dc);
   RECT clip = win16::gdi::EffectiveClip(*dc);
   if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
@@ -349,7 +371,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
       win16::gdi::FillSurfaceRect(*dc->surface, clip, area.left, area.top, area.right, area.bottom,
                                   win16::gdi::ColorToPixel(dc->bkColor));
     }
-    if (options & ETO_CLIPPED) clip = win16::gdi::Intersect(clip, area);
+    if (options & ETO_CLIPPED)
+      clip = win16::gdi::Intersect(clip, area);
   }
   auto run = win16::gdi::Layout(font, text, static_cast<int>(count), 0, dx);
   win16::gdi::AlignedOrigin(*dc, font, run.width, x, y);
@@ -359,11 +382,15 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   DcState* dc = FindDC(hdc);
-  if (!dc || !rect) return 0;
-  if (!text) count = 0;
-  if (count < 0) count = static_cast<int>(std::strlen(text));
+  if (!dc || !rect)
+    return 0;
+  if (!text)
+    count = 0;
+  if (count < 0)
+    count = static_cast<int>(std::strlen(text));
   RealFont* font = win16::gdi::DcFont(*dc);
-  if (!font) return 0;
+  if (!font)
+    return 0;
   const win16::gdi::FontMetrics& m = font->Metrics();
   const int lineHeight = m.height + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
   int tabWidth = 0;
@@ -372,7 +399,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     int chars = (format & DT_TABSTOP) ? ((format >> 8) & 0xFF) : 8;
     tabWidth = std::max(1, chars) * m.aveCharWidth;
   }
-  if (format & DT_TABSTOP) format &= 0x00FF;
+  if (format & DT_TABSTOP)
+    format &= 0x00FF;
   const bool single = format & DT_SINGLELINE;
   auto whole = win16::gdi::StripPrefixes(text, count, !(format & DT_NOPREFIX));
 
@@ -398,7 +426,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
       }
       if (s[i] == '\r' || s[i] == '\n') {
         addParagraph(start, i);
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+          ++i;
         start = i + 1;
       }
     }
@@ -413,14 +442,16 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
 
   if (format & DT_CALCRECT) {
     int widest = 0;
-    for (const auto& line : lines) widest = std::max(widest, win16::gdi::Width(font, line.bytes, tabWidth));
+    for (const auto& line : lines)
+      widest = std::max(widest, win16::gdi::Width(font, line.bytes, tabWidth));
     rect->right = static_cast<int16_t>(rect->left + widest);
     rect->bottom = static_cast<int16_t>(rect->top + total);
     return total;
   }
 
   RECT clip = win16::gdi::EffectiveClip(*dc);
-  if (!(format & DT_NOCLIP)) clip = win16::gdi::Intersect(clip, win16::gdi::ToSurface(*dc, *rect));
+  if (!(format & DT_NOCLIP))
+    clip = win16::gdi::Intersect(clip, win16::gdi::ToSurface(*dc, *rect));
   const int firstY = y;
   for (const auto& line : lines) {
     auto run = win16::gdi::Layout(font, line.bytes.data(), static_cast<int>(line.bytes.size()),
@@ -439,12 +470,14 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
         if (offset < line.underlined.size() && line.underlined[offset]) {
           int ux = x + run.xs[i] + dc->originX;
           int uy = y + m.ascent + 1 + dc->originY;
-          win16::gdi::FillSurfaceRect(*dc->surface, clip, ux, uy, ux + run.advances[i], uy + 1, ink);
+          win16::gdi::FillSurfaceRect(*dc->surface, clip, ux, uy, ux + run.advances[i], uy + 1,
+                                      ink);
         }
       }
     }
     y += lineHeight;
   }
-  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return firstY - rect->top + lineHeight;
+  if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+    return firstY - rect->top + lineHeight;
   return total;
 }

@@ -21,13 +21,13 @@ TEST(SdlKeymapTest, KeysMapToVirtualKeys) {
     int32_t key;
     uint16_t vk;
   } cases[] = {
-      {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},     {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
-      {SDLK_LSHIFT, 0x10},    {SDLK_RCTRL, 0x11},   {SDLK_LALT, 0x12},     {SDLK_ESCAPE, 0x1B},
-      {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21},  {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23},
-      {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},    {SDLK_UP, 0x26},       {SDLK_RIGHT, 0x27},
-      {SDLK_DOWN, 0x28},      {SDLK_DELETE, 0x2E},  {SDLK_0, '0'},         {SDLK_9, '9'},
-      {SDLK_a, 'A'},          {SDLK_z, 'Z'},        {SDLK_F1, 0x70},       {SDLK_F12, 0x7B},
-      {SDLK_KP_0, 0x60},      {SDLK_KP_9, 0x69},    {SDLK_MENU, 0},
+      {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},    {SDLK_RETURN, 0x0D},   {SDLK_KP_ENTER, 0x0D},
+      {SDLK_LSHIFT, 0x10},    {SDLK_RCTRL, 0x11},  {SDLK_LALT, 0x12},     {SDLK_ESCAPE, 0x1B},
+      {SDLK_SPACE, 0x20},     {SDLK_PAGEUP, 0x21}, {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23},
+      {SDLK_HOME, 0x24},      {SDLK_LEFT, 0x25},   {SDLK_UP, 0x26},       {SDLK_RIGHT, 0x27},
+      {SDLK_DOWN, 0x28},      {SDLK_DELETE, 0x2E}, {SDLK_0, '0'},         {SDLK_9, '9'},
+      {SDLK_a, 'A'},          {SDLK_z, 'Z'},       {SDLK_F1, 0x70},       {SDLK_F12, 0x7B},
+      {SDLK_KP_0, 0x60},      {SDLK_KP_9, 0x69},   {SDLK_MENU, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlKeyToVk(c.key), c.vk) << c.key;
 }
@@ -37,8 +37,7 @@ TEST(SdlKeymapTest, ScaleIsTheBiggestFactorThatFits) {
     int requested, screenW, screenH, scale;
   } cases[] = {
       {0, 1920, 1080, 2},  // 1280 x 960 fits, 1920 x 1440 does not
-      {0, 3840, 2160, 4},
-      {0, 800, 600, 1},
+      {0, 3840, 2160, 4}, {0, 800, 600, 1},
       {0, 600, 400, 1},  // even too small a screen gets factor 1
       {0, 0, 0, 1},      // unknown screen
       {3, 800, 600, 3},  // an explicit scale is kept
@@ -72,8 +71,10 @@ class SdlWindowTest : public ::testing::Test {
   void SetUp() override {
     MutableSystemProfile().codePage = 1252;
     backend_ = SdlBackend::Create();
-    if (!backend_) GTEST_SKIP() << "no display: " << SDL_GetError();
-    if (!backend_->Open(64, 48, 2)) GTEST_SKIP() << "cannot open a window: " << SDL_GetError();
+    if (!backend_)
+      GTEST_SKIP() << "no display: " << SDL_GetError();
+    if (!backend_->Open(64, 48, 2))
+      GTEST_SKIP() << "cannot open a window: " << SDL_GetError();
     InputEvent e;
     while (backend_->Poll(e)) {
     }
@@ -113,7 +114,9 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputRecords) {
   SDL_PushEvent(&key);
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
-  std::strcpy(text.text.text, "\xC3\xA9" "b");  // é and b
+  std::strcpy(text.text.text,
+              "\xC3\xA9"
+              "b");  // é and b
   SDL_PushEvent(&text);
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
@@ -125,7 +128,8 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputRecords) {
   std::vector<InputEvent> got;
   InputEvent e;
   while (backend_->Poll(e)) {
-    if (e.type != EventType::MouseMove && e.type != EventType::Expose) got.push_back(e);
+    if (e.type != EventType::MouseMove && e.type != EventType::Expose)
+      got.push_back(e);
   }
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[0].type, EventType::KeyDown);

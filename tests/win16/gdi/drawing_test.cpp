@@ -88,15 +88,24 @@ TEST_F(GdiTest, SystemColoursAreTheWindows31Defaults) {
     int index;
     COLORREF color;
   } cases[] = {
-      {COLOR_SCROLLBAR, RGB(192, 192, 192)},   {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
-      {COLOR_INACTIVECAPTION, RGB(255, 255, 255)}, {COLOR_MENU, RGB(255, 255, 255)},
-      {COLOR_WINDOW, RGB(255, 255, 255)},      {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
-      {COLOR_MENUTEXT, RGB(0, 0, 0)},          {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
-      {COLOR_HIGHLIGHT, RGB(0, 0, 128)},       {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
-      {COLOR_BTNFACE, RGB(192, 192, 192)},     {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-      {COLOR_GRAYTEXT, RGB(128, 128, 128)},    {COLOR_BTNTEXT, RGB(0, 0, 0)},
-      {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)}, {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
-      {21, 0},                                 {-1, 0},
+      {COLOR_SCROLLBAR, RGB(192, 192, 192)},
+      {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
+      {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
+      {COLOR_MENU, RGB(255, 255, 255)},
+      {COLOR_WINDOW, RGB(255, 255, 255)},
+      {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
+      {COLOR_MENUTEXT, RGB(0, 0, 0)},
+      {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
+      {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
+      {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+      {COLOR_BTNFACE, RGB(192, 192, 192)},
+      {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+      {COLOR_GRAYTEXT, RGB(128, 128, 128)},
+      {COLOR_BTNTEXT, RGB(0, 0, 0)},
+      {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
+      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+      {21, 0},
+      {-1, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GetSysColor(c.index), c.color) << c.index;
 }
@@ -119,10 +128,10 @@ TEST_F(GdiTest, SystemMetricsAreThoseOfAVgaDesktop) {
   struct Case {
     int index, value;
   } cases[] = {
-      {SM_CXSCREEN, 640}, {SM_CYSCREEN, 480}, {SM_CXVSCROLL, 17}, {SM_CYHSCROLL, 17},
-      {SM_CYCAPTION, 20}, {SM_CXBORDER, 1},   {SM_CYBORDER, 1},   {SM_CXDLGFRAME, 4},
-      {SM_CYDLGFRAME, 4}, {SM_CXICON, 32},    {SM_CYICON, 32},    {SM_CXCURSOR, 32},
-      {SM_CYCURSOR, 32},  {SM_CYMENU, 18},    {SM_CXFRAME, 4},    {SM_CYFRAME, 4},
+      {SM_CXSCREEN, 640},   {SM_CYSCREEN, 480},  {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},
+      {SM_CYCAPTION, 20},   {SM_CXBORDER, 1},    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 4},
+      {SM_CYDLGFRAME, 4},   {SM_CXICON, 32},     {SM_CYICON, 32},        {SM_CXCURSOR, 32},
+      {SM_CYCURSOR, 32},    {SM_CYMENU, 18},     {SM_CXFRAME, 4},        {SM_CYFRAME, 4},
       {SM_MOUSEPRESENT, 1}, {SM_DBCSENABLED, 0}, {SM_CYFULLSCREEN, 460}, {999, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;

@@ -22,7 +22,8 @@ std::string FontFileOf(const char* family) {
   std::string out;
   if (m && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
     out = reinterpret_cast<const char*>(file);
-  if (m) FcPatternDestroy(m);
+  if (m)
+    FcPatternDestroy(m);
   return out;
 }
 
@@ -174,9 +175,9 @@ TEST_F(GdiTest, StockFontsAreFixedChoicesOfTheHostFaces) {
     const char* family;
     bool fixed;
   } cases[] = {
-      {SYSTEM_FONT, "Liberation Sans", false},       {SYSTEM_FIXED_FONT, "Liberation Mono", true},
-      {ANSI_VAR_FONT, "Liberation Sans", false},     {ANSI_FIXED_FONT, "Liberation Mono", true},
-      {OEM_FIXED_FONT, "Liberation Mono", true},     {DEVICE_DEFAULT_FONT, "Liberation Sans", false},
+      {SYSTEM_FONT, "Liberation Sans", false},   {SYSTEM_FIXED_FONT, "Liberation Mono", true},
+      {ANSI_VAR_FONT, "Liberation Sans", false}, {ANSI_FIXED_FONT, "Liberation Mono", true},
+      {OEM_FIXED_FONT, "Liberation Mono", true}, {DEVICE_DEFAULT_FONT, "Liberation Sans", false},
   };
   for (const Case& c : cases) {
     HFONT font(GetStockObject(c.index));
@@ -223,7 +224,9 @@ TEST_F(GdiTest, CodePage1252TextConvertsBothWays) {
   EXPECT_EQ(SystemTextToUtf8("caf\xE9 \x80", -1), "caf\xC3\xA9 \xE2\x82\xAC");
   EXPECT_EQ(Utf8ToSystemText("caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80");
   // Characters the code page lacks become '?'.
-  EXPECT_EQ(Utf8ToSystemText("a\xE3\x82\xA2" "b"), "a?b");
+  EXPECT_EQ(Utf8ToSystemText("a\xE3\x82\xA2"
+                             "b"),
+            "a?b");
 }
 
 }  // namespace

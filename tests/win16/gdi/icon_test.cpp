@@ -44,7 +44,8 @@ std::vector<BYTE> Dib(int size, int bits, Color color, Masked masked) {
         v[row + x] = static_cast<BYTE>(c);
       else
         Put32(v, row + x * 4, c);  // blue, green, red, alpha in memory order
-      if (masked(x, y)) v[mrow + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
+      if (masked(x, y))
+        v[mrow + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
     }
   }
   return v;
@@ -76,7 +77,8 @@ std::vector<BYTE> FourBitIcon() {
 }
 
 TEST_F(GdiTest, FourBitIconDecodesTopRowFirstWithItsMask) {
-  auto file = Ico({{16, Dib(16, 8, [](int, int) { return 3u; }, [](int, int) { return false; })},
+  auto file = Ico({{16, Dib(
+                            16, 8, [](int, int) { return 3u; }, [](int, int) { return false; })},
                    {32, FourBitIcon()}});
   IconImage image;
   ASSERT_TRUE(ParseIcoFile(file.data(), file.size(), 32, 32, image));
@@ -84,7 +86,7 @@ TEST_F(GdiTest, FourBitIconDecodesTopRowFirstWithItsMask) {
   ASSERT_EQ(image.height, 32);
   EXPECT_EQ(image.colors[5], PaletteColor(2));
   EXPECT_EQ(image.colors[31 * 32 + 31], PaletteColor(15));
-  EXPECT_EQ(image.mask[0], 1);   // top row, left half
+  EXPECT_EQ(image.mask[0], 1);  // top row, left half
   EXPECT_EQ(image.mask[16], 0);
   EXPECT_EQ(image.mask[32], 0);  // second row
   // The nearest size wins: asking for 16 gives the 8-bit 16x16 image.
@@ -96,10 +98,10 @@ TEST_F(GdiTest, FourBitIconDecodesTopRowFirstWithItsMask) {
 TEST_F(GdiTest, DrawnIconsLetTheScreenShowThroughTheMask) {
   // Opaque black where x < 4; masked with black colour (transparent) elsewhere, except a
   // masked pixel with colour, which inverts what is under it.
-  auto file = Ico({{32, Dib(
-                            32, 32,
-                            [](int x, int y) { return x == 10 && y == 10 ? 0x00FFFFFFu : 0u; },
-                            [](int x, int) { return x >= 4; })}});
+  auto file =
+      Ico({{32, Dib(
+                    32, 32, [](int x, int y) { return x == 10 && y == 10 ? 0x00FFFFFFu : 0u; },
+                    [](int x, int) { return x >= 4; })}});
   HICON icon = CreateIconFromIco(file.data(), file.size());
   ASSERT_TRUE(icon);
   RECT all{0, 0, 200, 100};
@@ -117,8 +119,7 @@ TEST_F(GdiTest, DrawnIconsLetTheScreenShowThroughTheMask) {
 
 TEST_F(GdiTest, AlphaChannelIconsUseTheAlphaAsTheirMask) {
   auto file = Ico({{32, Dib(
-                            32, 32,
-                            [](int x, int) { return x < 16 ? 0xFF0000FFu : 0x10FF0000u; },
+                            32, 32, [](int x, int) { return x < 16 ? 0xFF0000FFu : 0x10FF0000u; },
                             [](int, int) { return false; })}});
   IconImage image;
   ASSERT_TRUE(ParseIcoFile(file.data(), file.size(), 32, 32, image));

@@ -26,9 +26,8 @@ TEST_F(GdiTest, StockBrushesAndPensHaveTheirColours) {
     int index;
     UINT style;
     COLORREF color;
-  } pens[] = {{WHITE_PEN, PS_SOLID, RGB(255, 255, 255)},
-              {BLACK_PEN, PS_SOLID, 0},
-              {NULL_PEN, PS_NULL, 0}};
+  } pens[] = {
+      {WHITE_PEN, PS_SOLID, RGB(255, 255, 255)}, {BLACK_PEN, PS_SOLID, 0}, {NULL_PEN, PS_NULL, 0}};
   for (const PenCase& c : pens) {
     LOGPEN lp{};
     ASSERT_EQ(GetObject(GetStockObject(c.index), sizeof(lp), &lp), 10) << c.index;

@@ -12,7 +12,8 @@ namespace {
 TEST(PngIoTest, SurfaceRoundTripsExactly) {
   Surface s(7, 5, 0);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) s.SetPixel(x, y, static_cast<uint32_t>(x * 0x250000 + y * 0x3300 + x * y));
+    for (int x = 0; x < 7; ++x)
+      s.SetPixel(x, y, static_cast<uint32_t>(x * 0x250000 + y * 0x3300 + x * y));
   std::string path = ::testing::TempDir() + "png_round_trip_" + std::to_string(getpid()) + ".png";
   ASSERT_TRUE(WritePng(s, path));
   Surface back;

@@ -22,7 +22,8 @@ class StylePainterTest : public GdiTest {
   bool Contains(int l, int t, int r, int b, uint32_t color) const {
     for (int y = t; y < b; ++y)
       for (int x = l; x < r; ++x)
-        if (Px(x, y) == color) return true;
+        if (Px(x, y) == color)
+          return true;
     return false;
   }
 };
@@ -88,7 +89,7 @@ TEST_F(StylePainterTest, CheckBoxesInBothLooks) {
   DrawCheckBox(hdc_, 0, 0, true, false, false, true, Look::Flat);
   EXPECT_EQ(Px(0, 0), kBlack);
   EXPECT_EQ(Px(12, 12), kBlack);
-  EXPECT_EQ(Px(1, 1), kBlack);    // the cross
+  EXPECT_EQ(Px(1, 1), kBlack);  // the cross
   EXPECT_EQ(Px(11, 1), kBlack);
   EXPECT_EQ(Px(6, 6), kBlack);
   EXPECT_EQ(Px(2, 1), kWhite);
@@ -147,7 +148,8 @@ TEST_F(StylePainterTest, ScrollArrowsAndCaptions) {
   int firstRow = -1;
   for (int y = 0; y < 17 && firstRow < 0; ++y)
     for (int x = 2; x < 15; ++x)
-      if (Px(x, y) == kBlack && y > 1) firstRow = y;
+      if (Px(x, y) == kBlack && y > 1)
+        firstRow = y;
   ASSERT_GT(firstRow, 0);
   int inkFirst = 0, inkNext = 0;
   for (int x = 2; x < 15; ++x) {
@@ -195,8 +197,8 @@ TEST_F(StylePainterTest, SampleSheet) {
     DrawRadioButton(dc, ox + 80, 65, true, false, true, look);
     DrawRadioButton(dc, ox + 100, 65, false, false, true, look);
     DrawRadioButton(dc, ox + 120, 65, true, true, true, look);
-    DrawGroupBoxFrame(dc, RECT{int16_t(ox + 10), 85, int16_t(ox + 200), 130}, 14, ox + 18,
-                      ox + 70, look);
+    DrawGroupBoxFrame(dc, RECT{int16_t(ox + 10), 85, int16_t(ox + 200), 130}, 14, ox + 18, ox + 70,
+                      look);
     RECT label{int16_t(ox + 20), 85, int16_t(ox + 70), 99};
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, "Group", -1, &label, DT_LEFT);
@@ -207,12 +209,12 @@ TEST_F(StylePainterTest, SampleSheet) {
     DrawScrollTrack(dc, RECT{int16_t(ox + 10), 157, int16_t(ox + 27), 170}, false);
     DrawScrollThumb(dc, RECT{int16_t(ox + 10), 170, int16_t(ox + 27), 187}, look);
     DrawScrollTrack(dc, RECT{int16_t(ox + 10), 187, int16_t(ox + 27), 200}, true);
-    DrawScrollArrow(dc, RECT{int16_t(ox + 10), 200, int16_t(ox + 27), 217},
-                    ArrowDirection::Down, true, true, look);
-    DrawScrollArrow(dc, RECT{int16_t(ox + 30), 140, int16_t(ox + 47), 157},
-                    ArrowDirection::Left, false, false, look);
-    DrawScrollArrow(dc, RECT{int16_t(ox + 50), 140, int16_t(ox + 67), 157},
-                    ArrowDirection::Right, false, true, look);
+    DrawScrollArrow(dc, RECT{int16_t(ox + 10), 200, int16_t(ox + 27), 217}, ArrowDirection::Down,
+                    true, true, look);
+    DrawScrollArrow(dc, RECT{int16_t(ox + 30), 140, int16_t(ox + 47), 157}, ArrowDirection::Left,
+                    false, false, look);
+    DrawScrollArrow(dc, RECT{int16_t(ox + 50), 140, int16_t(ox + 67), 157}, ArrowDirection::Right,
+                    false, true, look);
     DrawComboDropButton(dc, RECT{int16_t(ox + 70), 140, int16_t(ox + 87), 160}, false, true, look);
     if (look == Look::Flat) {
       DrawFlatFrame(dc, RECT{int16_t(ox + 95), 140, int16_t(ox + 200), 160}, 0);

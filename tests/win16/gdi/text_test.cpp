@@ -20,7 +20,8 @@ Surface InkOf(HFONT font, int x, int y, const char* text, int width, int height)
 }
 
 bool SameSurface(const Surface& a, const Surface& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  if (a.Width() != b.Width() || a.Height() != b.Height())
+    return false;
   return std::memcmp(a.Data(), b.Data(), sizeof(uint32_t) * a.Width() * a.Height()) == 0;
 }
 
@@ -48,11 +49,12 @@ TEST_F(GdiTest, TwoClippedOpaqueCallsSplitTheTextColourAtTheBoundary) {
     for (int px = 0; px < kWidth; ++px) {
       const bool isInk = ink.Pixel(px, py) == 0;
       const bool highlight = px < kSplit;
-      uint32_t expected = ColorToPixel(
-          GetSysColor(highlight ? (isInk ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT)
-                                : (isInk ? COLOR_MENUTEXT : COLOR_MENU)));
+      uint32_t expected =
+          ColorToPixel(GetSysColor(highlight ? (isInk ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT)
+                                             : (isInk ? COLOR_MENUTEXT : COLOR_MENU)));
       ASSERT_EQ(bar.Pixel(px, py), expected) << px << "," << py;
-      if (isInk) (highlight ? inkLeft : inkRight)++;
+      if (isInk)
+        (highlight ? inkLeft : inkRight)++;
     }
   }
   // The text really straddles the split, so both colours of text are present.
@@ -177,8 +179,8 @@ TEST_F(GdiTest, PrefixesUnderlineTheNextCharacter) {
     UINT format;
     const char* shown;
   } cases[] = {
-      {"A&&B", DT_LEFT, "A&B"},          // a doubled prefix is one literal &
-      {"&File", DT_NOPREFIX, "&File"},   // no prefix processing
+      {"A&&B", DT_LEFT, "A&B"},            // a doubled prefix is one literal &
+      {"&File", DT_NOPREFIX, "&File"},     // no prefix processing
       {"Trailing&", DT_LEFT, "Trailing"},  // a prefix with nothing after it vanishes
   };
   for (const Case& c : cases) {

@@ -7,7 +7,8 @@
 namespace win16::display {
 
 bool HeadlessBackend::Open(int width, int height, int) {
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0)
+    return false;
   width_ = width;
   height_ = height;
   framebuffer_.assign(static_cast<size_t>(width) * height, 0);
@@ -16,7 +17,8 @@ bool HeadlessBackend::Open(int width, int height, int) {
 
 void HeadlessBackend::Present(const uint32_t* pixels, int width, int height,
                               const DamageRect* rects, int count) {
-  if (!pixels || width <= 0 || height <= 0) return;
+  if (!pixels || width <= 0 || height <= 0)
+    return;
   ++presentCount_;
   if (width != width_ || height != height_ || !rects) {
     // A new size (or no damage list) takes the whole frame.
@@ -39,7 +41,8 @@ void HeadlessBackend::Present(const uint32_t* pixels, int width, int height,
 }
 
 bool HeadlessBackend::Poll(InputEvent& event) {
-  if (queue_.empty()) return false;
+  if (queue_.empty())
+    return false;
   event = queue_.front();
   queue_.pop_front();
   return true;
@@ -47,10 +50,13 @@ bool HeadlessBackend::Poll(InputEvent& event) {
 
 void HeadlessBackend::Wait(int) {}
 
-void HeadlessBackend::PushEvent(const InputEvent& event) { queue_.push_back(event); }
+void HeadlessBackend::PushEvent(const InputEvent& event) {
+  queue_.push_back(event);
+}
 
 uint32_t HeadlessBackend::Pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    return 0;
   return framebuffer_[static_cast<size_t>(y) * width_ + x];
 }
 

@@ -19,7 +19,8 @@ namespace {
 std::string ToSystemCodePage(const char* utf8) {
   const char* encoding = GetSystemProfile().codePage == 932 ? "CP932" : "CP1252";
   iconv_t cd = iconv_open(encoding, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return std::string();
   std::string out;
   char* in = const_cast<char*>(utf8);
   size_t inLeft = std::strlen(utf8);
@@ -45,17 +46,22 @@ std::string ToSystemCodePage(const char* utf8) {
 
 int MouseButton(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
   }
 }
 
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return nullptr;
   // With no display SDL falls back to its invisible drivers: a desktop nobody can see is no
   // display at all, unless someone asked for such a driver by name.
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -70,14 +76,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
 }
 
 SdlBackend::~SdlBackend() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (texture_)
+    SDL_DestroyTexture(texture_);
+  if (renderer_)
+    SDL_DestroyRenderer(renderer_);
+  if (window_)
+    SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlBackend::Open(int width, int height, int scale) {
-  if (width <= 0 || height <= 0 || window_) return false;
+  if (width <= 0 || height <= 0 || window_)
+    return false;
   SDL_DisplayMode mode{};
   int screenW = 0, screenH = 0;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -89,22 +99,27 @@ bool SdlBackend::Open(int width, int height, int scale) {
   height_ = height;
   window_ = SDL_CreateWindow("win16", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width * scale_, height * scale_, 0);
-  if (!window_) return false;
+  if (!window_)
+    return false;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return false;
+  if (!renderer_)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_)
+    return false;
   // Nearest-neighbour scaling keeps every desktop pixel a sharp square.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                width, height);
-  if (!texture_) return false;
+  if (!texture_)
+    return false;
   SDL_StartTextInput();
   return true;
 }
 
 void SdlBackend::Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                          int count) {
-  if (!texture_ || !pixels || width != width_ || height != height_) return;
+  if (!texture_ || !pixels || width != width_ || height != height_)
+    return;
   const int pitch = width * static_cast<int>(sizeof(uint32_t));
   if (!rects) {
     SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
@@ -113,7 +128,8 @@ void SdlBackend::Present(const uint32_t* pixels, int width, int height, const Da
       SDL_Rect r{rects[i].x, rects[i].y, rects[i].width, rects[i].height};
       SDL_Rect whole{0, 0, width, height};
       SDL_Rect cut;
-      if (!SDL_IntersectRect(&r, &whole, &cut)) continue;
+      if (!SDL_IntersectRect(&r, &whole, &cut))
+        continue;
       SDL_UpdateTexture(texture_, &cut, pixels + static_cast<size_t>(cut.y) * width + cut.x, pitch);
     }
   }
@@ -188,19 +204,24 @@ bool SdlBackend::Poll(InputEvent& event) {
       return true;
     }
     SDL_Event sdl;
-    if (!SDL_PollEvent(&sdl)) return false;
-    if (Translate(sdl, event)) return true;
+    if (!SDL_PollEvent(&sdl))
+      return false;
+    if (Translate(sdl, event))
+      return true;
   }
 }
 
 void SdlBackend::Wait(int ms) {
-  if (!pending_.empty()) return;
+  if (!pending_.empty())
+    return;
   SDL_WaitEventTimeout(nullptr, ms < 0 ? 0 : ms);
 }
 
 bool SdlBackend::ReadBack(std::vector<uint32_t>& pixels, int& width, int& height) {
-  if (!renderer_) return false;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  if (!renderer_)
+    return false;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+    return false;
   pixels.assign(static_cast<size_t>(width) * height, 0);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
                            width * static_cast<int>(sizeof(uint32_t))) != 0)
