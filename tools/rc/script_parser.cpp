@@ -28,31 +28,35 @@ constexpr uint32_t kDefaultDialogStyle = kWsPopup | kWsBorder | kWsSysMenu;
 constexpr size_t kMaxDialogItems = 255;
 
 // The control statements with their class and the style every item of that kind starts from;
-// a style written in the statement is ORed into it (NOT clears bits of it).
+// a style written in the statement is ORed into it (NOT clears bits of it), except that a control
+// type it names (the bits of typeMask) replaces the statement's own: COMBOBOX with CBS_DROPDOWN
+// is a drop-down combo box, not CBS_SIMPLE | CBS_DROPDOWN, which would be a drop-down list.
 struct ControlKind {
   const char* keyword;
   uint8_t classCode;
   uint32_t style;
+  uint32_t typeMask;
   bool hasText;
 };
 
 const ControlKind kControlKinds[] = {
-    {"LTEXT", kClassStatic, 0x0 | kWsGroup, true},
-    {"CTEXT", kClassStatic, 0x1 | kWsGroup, true},
-    {"RTEXT", kClassStatic, 0x2 | kWsGroup, true},
-    {"PUSHBUTTON", kClassButton, 0x0 | kWsTabStop, true},
-    {"DEFPUSHBUTTON", kClassButton, 0x1 | kWsTabStop, true},
-    {"CHECKBOX", kClassButton, 0x2 | kWsTabStop, true},
-    {"AUTOCHECKBOX", kClassButton, 0x3 | kWsTabStop, true},
-    {"RADIOBUTTON", kClassButton, 0x4 | kWsTabStop, true},
-    {"AUTORADIOBUTTON", kClassButton, 0x9 | kWsTabStop, true},
-    {"GROUPBOX", kClassButton, 0x7, true},
-    {"LISTBOX", kClassListBox, 0x1 | kWsBorder, false},             // LBS_NOTIFY
-    {"COMBOBOX", kClassComboBox, 0x1 | kWsTabStop, false},          // CBS_SIMPLE
-    {"EDITTEXT", kClassEdit, 0x0 | kWsBorder | kWsTabStop, false},  // ES_LEFT
-    {"SCROLLBAR", kClassScrollBar, 0x0, false},                     // SBS_HORZ
+    {"LTEXT", kClassStatic, 0x0 | kWsGroup, 0xF, true},
+    {"CTEXT", kClassStatic, 0x1 | kWsGroup, 0xF, true},
+    {"RTEXT", kClassStatic, 0x2 | kWsGroup, 0xF, true},
+    {"PUSHBUTTON", kClassButton, 0x0 | kWsTabStop, 0xF, true},
+    {"DEFPUSHBUTTON", kClassButton, 0x1 | kWsTabStop, 0xF, true},
+    {"CHECKBOX", kClassButton, 0x2 | kWsTabStop, 0xF, true},
+    {"AUTOCHECKBOX", kClassButton, 0x3 | kWsTabStop, 0xF, true},
+    {"RADIOBUTTON", kClassButton, 0x4 | kWsTabStop, 0xF, true},
+    {"AUTORADIOBUTTON", kClassButton, 0x9 | kWsTabStop, 0xF, true},
+    {"GROUPBOX", kClassButton, 0x7, 0xF, true},
+    {"LISTBOX", kClassListBox, 0x1 | kWsBorder, 0x0, false},             // LBS_NOTIFY
+    {"COMBOBOX", kClassComboBox, 0x1 | kWsTabStop, 0x3, false},          // CBS_SIMPLE
+    {"EDITTEXT", kClassEdit, 0x0 | kWsBorder | kWsTabStop, 0x3, false},  // ES_LEFT
+    {"SCROLLBAR", kClassScrollBar, 0x0, 0x0, false},                     // SBS_HORZ
 };
 constexpr uint32_t kSsIcon = 0x3;
+constexpr uint32_t kStaticTypeMask = 0xF;
 
 // Resource types that other compilers know but this program has no use for; taking them for
 // data types of the program's own would silently produce the wrong bytes.
@@ -283,7 +287,8 @@ class Parser {
   static bool FitsDword(int64_t v) { return v >= -2147483648LL && v <= 0xFFFFFFFFLL; }
 
   // A style: terms joined by |, each ORed into the starting style, or cleared from it by NOT.
-  uint32_t Style(uint32_t style) {
+  // `ored` receives the bits that were ORed in.
+  uint32_t Style(uint32_t style, uint32_t* ored = nullptr) {
     do {
       bool clear = AcceptWord("NOT");
       Token at = lex_.Peek();
@@ -293,6 +298,9 @@ class Parser {
       }
       uint32_t bits = static_cast<uint32_t>(v.v);
       style = clear ? (style & ~bits) : (style | bits);
+      if (ored && !clear) {
+        *ored |= bits;
+      }
     } while (AcceptPunct('|'));
     return style;
   }
@@ -587,10 +595,18 @@ class Parser {
     item.cy = static_cast<int16_t>(Word("height"));
   }
 
-  void OptionalStyle(DialogItem& item) {
+  void OptionalStyle(DialogItem& item, uint32_t typeMask) {
     if (AcceptPunct(',')) {
-      item.style = Style(item.style);
+      uint32_t ored = 0;
+      item.style = Style(item.style, &ored);
+      if (ored & typeMask) {
+        item.style = (item.style & ~typeMask) | (ored & typeMask);
+      }
     }
+    NoMoreArguments();
+  }
+
+  void NoMoreArguments() {
     const Token& t = lex_.Peek();
     if (IsPunct(t, ',')) {
       Fail(t, "too many arguments (extended styles do not exist in this template format)");
@@ -642,7 +658,7 @@ class Parser {
       item.style = Style(kWsChild | kWsVisible);
       ExpectPunct(',');
       Position(item, false);
-      OptionalStyle(item);  // nothing may follow; this only reports it
+      NoMoreArguments();
       return item;
     }
     if (IsWord(kw, "ICON")) {
@@ -653,7 +669,7 @@ class Parser {
       item.id = Word("control id");
       ExpectPunct(',');
       Position(item, true);
-      OptionalStyle(item);
+      OptionalStyle(item, kStaticTypeMask);
       return item;
     }
     for (const ControlKind& kind : kControlKinds) {
@@ -671,7 +687,7 @@ class Parser {
       item.id = Word("control id");
       ExpectPunct(',');
       Position(item, false);
-      OptionalStyle(item);
+      OptionalStyle(item, kind.typeMask);
       return item;
     }
     Fail(kw, "unknown control statement " + Describe(kw));

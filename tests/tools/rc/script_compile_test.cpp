@@ -192,6 +192,10 @@ TEST_F(ScriptCompile, ControlStatementsHaveTheirClassesAndDefaultStyles) {
       {"LISTBOX 5, 1, 2, 3, 4, LBS_NOINTEGRALHEIGHT | WS_VSCROLL", 0x83,
        kChildVisible | kBorder | 0x00200101},
       {"COMBOBOX 5, 1, 2, 3, 4, CBS_DROPDOWNLIST", 0x85, kChildVisible | kTabStop | 0x3},
+      {"COMBOBOX 5, 1, 2, 3, 4", 0x85, kChildVisible | kTabStop | 0x1},
+      {"COMBOBOX 5, 1, 2, 3, 4, CBS_DROPDOWN | WS_VSCROLL", 0x85,
+       kChildVisible | kTabStop | 0x00200002},  // the type named replaces CBS_SIMPLE
+      {"CHECKBOX \"t\", 5, 1, 2, 3, 4, BS_AUTO3STATE", 0x80, kChildVisible | kTabStop | 0x6},
       {"EDITTEXT 5, 1, 2, 3, 4, ES_AUTOHSCROLL", 0x81, kChildVisible | kBorder | kTabStop | 0x80},
       {"ICON 15000, 5, 1, 2, 3, 4", 0x82, kChildVisible | 0x3},
       {"CONTROL \"t\", 5, \"Static\", SS_CENTER, 1, 2, 3, 4", 0x82, kChildVisible | 0x1},
@@ -324,6 +328,8 @@ TEST_F(ScriptCompile, BadInputNamesFileLineAndReason) {
       {"1 DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"x\", 1, 0, 0, 1\nEND\n", 4,  // seen at END
        "expected ',', found 'END'"},
       {"1 DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"x\", 1, 0, 0, 1, 1, 0, 0\nEND\n", 3,
+       "too many arguments"},
+      {"1 DIALOG 0, 0, 9, 9\nBEGIN\n  CONTROL \"x\", 1, \"Static\", 0, 0, 0, 1, 1, 0\nEND\n", 3,
        "too many arguments"},
       {"1 DIALOG 0, 0, 9, 9\nCAPTION \"a\\0b\"\nBEGIN\nEND\n", 2, "may not contain a NUL"},
       {"1 DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"\\xFFx\", 1, 0, 0, 1, 1\nEND\n", 3,
