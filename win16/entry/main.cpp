@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "win16/automation/script_runner.h"
+#include "win16/display/backend.h"
 #include "win16/drivers/driver_setup.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/resource_table.h"
@@ -36,8 +38,21 @@ int main(int argc, char** argv) {
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();
 
-  if (!win16::user::OpenDesktop()) {
-    const win16::SystemProfile& profile = win16::GetSystemProfile();
+  const win16::SystemProfile& profile = win16::GetSystemProfile();
+  bool scripted = !profile.script.empty();
+  if (scripted && !win16::automation::LoadScript(profile.script)) {
+    return win16::automation::kScriptFailureExitCode;
+  }
+  bool opened = false;
+  if (scripted) {
+    // The script's input takes the same road as the user's, in front of the chosen display.
+    opened = win16::user::OpenDesktopWith(
+        win16::automation::WrapBackendForScript(win16::display::CreateBackend(profile.backend)),
+        profile.width, profile.height, profile.scale);
+  } else {
+    opened = win16::user::OpenDesktop();
+  }
+  if (!opened) {
     std::fprintf(stderr,
                  "%s: cannot open the \"%s\" display.\n"
                  "Without a desktop session, run it under xvfb-run, or headless with a script:\n"
@@ -48,6 +63,8 @@ int main(int argc, char** argv) {
 
   HINSTANCE instance = win16::CreateModuleInstance(&win16AppResources, exe);
   HINSTANCE previous = win16::TakeInstanceLock(InstanceLockName(exe));
+
+  if (scripted) win16::automation::StartScript();
 
   std::string line = win16::JoinCommandLine(argc, argv);
   std::vector<char> commandLine(line.begin(), line.end());

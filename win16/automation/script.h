@@ -1,0 +1,26 @@
+// The automation script: one user action a line, parsed before the program starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace win16::automation {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;  // quotes removed
+  std::vector<bool> quoted;       // per argument: it was written in double quotes
+  std::string source;             // the line as written, for messages
+};
+
+// Parses a whole script. Unknown commands, missing or extra arguments and unclosed quotes are
+// errors: `error` then reads "LINE: reason" and the result is false.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);
+
+// Splits one line into words; a word in double quotes may hold blanks ("" inside is a quote).
+// `#` outside quotes starts a comment. False for an unclosed quote.
+bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
+                     std::vector<bool>* quoted = nullptr);
+
+}  // namespace win16::automation

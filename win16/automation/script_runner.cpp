@@ -1,0 +1,486 @@
+// The script runner: one command at a time from the idle hook, waits polled against the clock,
+// input pushed through the scripted backend, failures ending the process with code 3.
+#include "win16/automation/script_runner.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "win16/automation/script.h"
+#include "win16/automation/scripted_backend.h"
+#include "win16/automation/window_dump.h"
+#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/png_io.h"
+#include "win16/kernel/clock.h"
+#include "win16/user.h"
+#include "win16/user/box_responder.h"
+#include "win16/user/desktop.h"
+#include "win16/user/idle.h"
+
+namespace win16::automation {
+
+namespace {
+
+using display::EventType;
+using display::InputEvent;
+
+constexpr DWORD kDefaultWaitMs = 10000;
+
+enum class Step { Done, Waiting, Acted };
+
+struct Runner {
+  std::string path;
+  std::vector<ScriptCommand> commands;
+  size_t next = 0;
+  bool loaded = false;
+  ScriptedBackend* backend = nullptr;
+  HWND current;
+  bool holdShift = false, holdCtrl = false, holdAlt = false;
+  // The command in progress.
+  bool started = false;
+  DWORD startTime = 0;
+  int phase = 0;
+};
+
+Runner& TheRunner() {
+  static Runner runner;
+  return runner;
+}
+
+[[noreturn]] void Fail(const ScriptCommand& command, const std::string& reason) {
+  std::fprintf(stderr, "%s:%d: %s\n  %s\n", TheRunner().path.c_str(), command.line,
+               command.source.c_str(), reason.c_str());
+  std::fflush(stderr);
+  std::fflush(stdout);
+  // Leave at once: the failure happens inside the program's message loop, whose state is not fit
+  // for an orderly shutdown.
+  _exit(kScriptFailureExitCode);
+}
+
+DWORD TimeoutOf(const ScriptCommand& command, size_t index) {
+  if (command.args.size() <= index) return kDefaultWaitMs;
+  return static_cast<DWORD>(std::strtoul(command.args[index].c_str(), nullptr, 10));
+}
+
+bool TimedOut(const Runner& r, DWORD limit) { return ClockNow() - r.startTime >= limit; }
+
+InputEvent Event(EventType type) {
+  const Runner& r = TheRunner();
+  InputEvent e;
+  e.type = type;
+  e.shift = r.holdShift;
+  e.ctrl = r.holdCtrl;
+  e.alt = r.holdAlt;
+  return e;
+}
+
+void Push(const InputEvent& e) {
+  if (TheRunner().backend) TheRunner().backend->Push(e);
+}
+
+std::string StripMnemonic(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// Depth-first search of `parent`'s descendants for an id or a text (mnemonics removed).
+HWND FindControl(HWND parent, const std::string& name, bool byText, int id) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (byText ? StripMnemonic(WindowTextUtf8(child)) == name
+               : static_cast<int16_t>(GetWindowWord(child, GWW_ID)) == static_cast<int16_t>(id)) {
+      return child;
+    }
+    if (HWND inner = FindControl(child, name, byText, id)) return inner;
+  }
+  return HWND();
+}
+
+bool IsNumber(const std::string& s) {
+  if (s.empty()) return false;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  }
+  return true;
+}
+
+HWND ResolveControl(const ScriptCommand& command, size_t index) {
+  const Runner& r = TheRunner();
+  if (!r.current || !IsWindow(r.current)) Fail(command, "no current window (use wait-window or wait-box first)");
+  const std::string& name = command.args[index];
+  bool quoted = index < command.quoted.size() && command.quoted[index];
+  HWND found;
+  if (!quoted && IsNumber(name)) {
+    found = FindControl(r.current, name, false, std::atoi(name.c_str()));
+  } else {
+    found = FindControl(r.current, name, true, 0);
+  }
+  if (!found) Fail(command, "no control " + name + " in the current window");
+  return found;
+}
+
+POINT CenterOf(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+}
+
+void PushClick(POINT at, int clicks) {
+  InputEvent move = Event(EventType::MouseMove);
+  move.x = at.x;
+  move.y = at.y;
+  Push(move);
+  for (int i = 0; i < clicks; ++i) {
+    InputEvent down = Event(EventType::MouseDown);
+    down.x = at.x;
+    down.y = at.y;
+    down.button = 1;
+    down.doubleClick = i == 1;
+    Push(down);
+    InputEvent up = down;
+    up.type = EventType::MouseUp;
+    up.doubleClick = false;
+    Push(up);
+  }
+}
+
+int KeyCode(const std::string& name) {
+  struct Named {
+    const char* name;
+    int vk;
+  };
+  static const Named names[] = {
+      {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},       {"Space", VK_SPACE},
+      {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+      {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
+      {"Back", VK_BACK},     {"Delete", VK_DELETE},
+  };
+  for (const Named& n : names) {
+    if (name == n.name) return n.vk;
+  }
+  if (name.size() >= 2 && name[0] == 'F' && IsNumber(name.substr(1))) {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12) return VK_F1 + n - 1;
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  }
+  return 0;
+}
+
+int ModifierCode(const std::string& name) {
+  if (name == "shift") return VK_SHIFT;
+  if (name == "ctrl") return VK_CONTROL;
+  if (name == "alt") return VK_MENU;
+  return 0;
+}
+
+void SetHeld(int vk, bool down) {
+  Runner& r = TheRunner();
+  if (vk == VK_SHIFT) r.holdShift = down;
+  if (vk == VK_CONTROL) r.holdCtrl = down;
+  if (vk == VK_MENU) r.holdAlt = down;
+}
+
+void PushKey(int vk, bool down) {
+  InputEvent e = Event(down ? EventType::KeyDown : EventType::KeyUp);
+  e.vk = static_cast<uint16_t>(vk);
+  Push(e);
+}
+
+void PushModifier(int vk, bool down) {
+  // The modifier flags of the record describe the state after it, as a display reports them.
+  SetHeld(vk, down);
+  PushKey(vk, down);
+}
+
+bool ParseBool(const std::string& value, bool& out) {
+  if (value == "true" || value == "1" || value == "yes") return out = true, true;
+  if (value == "false" || value == "0" || value == "no") return out = false, true;
+  return false;
+}
+
+std::string JoinItems(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += '|';
+    out += items[i];
+  }
+  return out;
+}
+
+void Expect(const ScriptCommand& command) {
+  HWND control = ResolveControl(command, 0);
+  const std::string& property = command.args[1];
+  const std::string& want = command.args[2];
+  std::string got;
+  bool match = false;
+  auto boolProperty = [&](bool actual) {
+    bool wanted = false;
+    if (!ParseBool(want, wanted)) Fail(command, "expected true or false, not " + want);
+    got = actual ? "true" : "false";
+    match = actual == wanted;
+  };
+  if (property == "text") {
+    got = WindowTextUtf8(control);
+    match = got == want;
+  } else if (property == "enabled") {
+    boolProperty(IsWindowEnabled(control));
+  } else if (property == "visible") {
+    boolProperty(IsWindowVisible(control));
+  } else if (property == "checked") {
+    boolProperty(IsChecked(control));
+  } else if (property == "focus") {
+    boolProperty(GetFocus() == control);
+  } else if (property == "selection") {
+    got = std::to_string(ControlSelection(control));
+    match = got == want;
+  } else if (property == "items") {
+    got = JoinItems(ControlItems(control));
+    match = got == want;
+  } else {
+    Fail(command, "unknown property " + property);
+  }
+  if (!match) Fail(command, property + " is \"" + got + "\", expected \"" + want + "\"");
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  if (path.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// The newest visible top-level window that `accept` takes.
+template <class Accept>
+HWND NewestTopLevel(Accept accept) {
+  HWND best;
+  for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(w) || !accept(w)) continue;
+    if (!best || best.value < w.value) best = w;
+  }
+  return best;
+}
+
+// The drop-down list of an open combo box: the visible top-level list box on top.
+HWND DroppedList() {
+  for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (IsWindowVisible(w) && ClassNameOf(w) == "LISTBOX") return w;
+  }
+  return HWND();
+}
+
+// Clicks item `index` of list box `list`, scrolling it into view first.
+Step ClickListItem(const ScriptCommand& command, HWND list, int index) {
+  int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+  if (index < 0 || index >= count) {
+    Fail(command, "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
+  }
+  RECT item{};
+  RECT client{};
+  GetClientRect(list, &client);
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
+      item.top < client.top || item.bottom > client.bottom) {
+    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+      Fail(command, "item " + std::to_string(index) + " cannot be shown");
+    }
+  }
+  POINT at{static_cast<int16_t>((item.left + item.right) / 2), static_cast<int16_t>((item.top + item.bottom) / 2)};
+  ClientToScreen(list, &at);
+  PushClick(at, 1);
+  return Step::Done;
+}
+
+Step Select(const ScriptCommand& command) {
+  Runner& r = TheRunner();
+  HWND control = ResolveControl(command, 0);
+  if (!IsNumber(command.args[1])) Fail(command, "the item must be a number");
+  int index = std::atoi(command.args[1].c_str());
+  std::string cls = ClassNameOf(control);
+  if (cls == "LISTBOX") return ClickListItem(command, control, index);
+  if (cls != "COMBOBOX") Fail(command, command.args[0] + " is no list box or combo box");
+  if (r.phase == 0) {
+    if (!SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) PushClick(CenterOf(control), 1);
+    r.phase = 1;
+    return Step::Acted;
+  }
+  HWND list = DroppedList();
+  if (!list || !SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) {
+    if (TimedOut(r, 2000)) Fail(command, "the combo box's list did not drop down");
+    return Step::Waiting;
+  }
+  return ClickListItem(command, list, index);
+}
+
+Step Run(const ScriptCommand& command) {
+  Runner& r = TheRunner();
+  const std::string& verb = command.verb;
+  if (verb == "wait-window") {
+    const std::string& caption = command.args[0];
+    HWND found = NewestTopLevel([&](HWND w) { return WindowTextUtf8(w).rfind(caption, 0) == 0; });
+    if (found) {
+      r.current = found;
+      return Step::Done;
+    }
+    if (TimedOut(r, TimeoutOf(command, 1))) Fail(command, "no window \"" + caption + "\" appeared");
+    return Step::Waiting;
+  }
+  if (verb == "wait-box") {
+    HWND found = NewestTopLevel([](HWND w) { return user::FindMessageBoxWindow(w) != nullptr; });
+    if (found) {
+      r.current = found;
+      return Step::Done;
+    }
+    if (TimedOut(r, TimeoutOf(command, 0))) Fail(command, "no message box appeared");
+    return Step::Waiting;
+  }
+  if (verb == "wait-gone") {
+    if (!r.current || !IsWindow(r.current)) return Step::Done;
+    if (TimedOut(r, TimeoutOf(command, 0))) Fail(command, "the current window is still there");
+    return Step::Waiting;
+  }
+  if (verb == "click" || verb == "double-click") {
+    HWND control = ResolveControl(command, 0);
+    PushClick(CenterOf(control), verb == "click" ? 1 : 2);
+    return Step::Done;
+  }
+  if (verb == "select") return Select(command);
+  if (verb == "key") {
+    int vk = KeyCode(command.args[0]);
+    if (!vk) Fail(command, "unknown key " + command.args[0]);
+    std::vector<int> mods;
+    for (size_t i = 1; i < command.args.size(); ++i) {
+      int mod = ModifierCode(command.args[i]);
+      if (!mod) Fail(command, "unknown modifier " + command.args[i]);
+      mods.push_back(mod);
+    }
+    bool wasShift = r.holdShift, wasCtrl = r.holdCtrl, wasAlt = r.holdAlt;
+    for (int mod : mods) PushModifier(mod, true);
+    PushKey(vk, true);
+    PushKey(vk, false);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
+      bool keep = (*it == VK_SHIFT && wasShift) || (*it == VK_CONTROL && wasCtrl) || (*it == VK_MENU && wasAlt);
+      if (!keep) PushModifier(*it, false);
+    }
+    return Step::Done;
+  }
+  if (verb == "type") {
+    std::string text = gdi::Utf8ToSystemText(command.args[0]);
+    for (unsigned char c : text) {
+      InputEvent e = Event(EventType::Char);
+      e.ch = c;
+      Push(e);
+    }
+    return Step::Done;
+  }
+  if (verb == "hold") {
+    for (const std::string& name : command.args) {
+      int mod = ModifierCode(name);
+      if (!mod) Fail(command, "unknown modifier " + name);
+      PushModifier(mod, true);
+    }
+    return Step::Done;
+  }
+  if (verb == "release") {
+    if (r.holdAlt) PushModifier(VK_MENU, false);
+    if (r.holdCtrl) PushModifier(VK_CONTROL, false);
+    if (r.holdShift) PushModifier(VK_SHIFT, false);
+    return Step::Done;
+  }
+  if (verb == "expect") {
+    Expect(command);
+    return Step::Done;
+  }
+  if (verb == "dump") {
+    if (!WriteText(command.args.empty() ? std::string() : command.args[0], DumpWindowTree())) {
+      Fail(command, "cannot write " + command.args[0]);
+    }
+    return Step::Done;
+  }
+  if (verb == "shot") {
+    user::FlushDisplay();
+    if (!gdi::WritePng(user::DesktopSurface(), command.args[0])) Fail(command, "cannot write " + command.args[0]);
+    return Step::Done;
+  }
+  if (verb == "sleep") {
+    return TimedOut(r, TimeoutOf(command, 0)) ? Step::Done : Step::Waiting;
+  }
+  Fail(command, "unknown command");
+}
+
+bool IdleStep(void*) {
+  Runner& r = TheRunner();
+  if (r.next >= r.commands.size()) {
+    SetUserIdleHook(nullptr, nullptr);
+    return false;
+  }
+  const ScriptCommand& command = r.commands[r.next];
+  if (!r.started) {
+    r.started = true;
+    r.startTime = ClockNow();
+    r.phase = 0;
+  }
+  Step step = Run(command);
+  if (step == Step::Done) {
+    ++r.next;
+    r.started = false;
+  }
+  return step != Step::Waiting;
+}
+
+}  // namespace
+
+bool LoadScript(const std::string& path) {
+  Runner& r = TheRunner();
+  r.path = path;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), r.commands, error)) {
+    std::fprintf(stderr, "%s:%s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  r.loaded = true;
+  return true;
+}
+
+bool ScriptLoaded() { return TheRunner().loaded; }
+
+std::unique_ptr<display::Backend> WrapBackendForScript(std::unique_ptr<display::Backend> backend) {
+  if (!backend) return backend;
+  auto wrapped = std::make_unique<ScriptedBackend>(std::move(backend));
+  TheRunner().backend = wrapped.get();
+  return wrapped;
+}
+
+void StartScript() {
+  Runner& r = TheRunner();
+  r.next = 0;
+  r.started = false;
+  SetUserIdleHook(&IdleStep, nullptr);
+}
+
+}  // namespace win16::automation

@@ -1,0 +1,35 @@
+// A display backend that passes a real backend through and adds the script's input records, so
+// scripted actions travel the same road as a user's on either backend.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "win16/display/backend.h"
+
+namespace win16::automation {
+
+class ScriptedBackend : public display::Backend {
+ public:
+  explicit ScriptedBackend(std::unique_ptr<display::Backend> inner) : inner_(std::move(inner)) {}
+
+  const char* Name() const override { return inner_->Name(); }
+  bool Open(int width, int height, int scale) override;
+  void Present(const uint32_t* pixels, int width, int height, const display::DamageRect* rects,
+               int count) override;
+  bool Poll(display::InputEvent& event) override;
+  // Waits at most a few milliseconds: the script looks at the desktop again when it returns.
+  void Wait(int ms) override;
+
+  void Push(const display::InputEvent& event) { injected_.push_back(event); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  std::unique_ptr<display::Backend> inner_;
+  std::deque<display::InputEvent> injected_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace win16::automation
