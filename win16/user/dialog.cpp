@@ -175,7 +175,6 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
   }
 
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
-  s->savedFocus = first;
   LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, WORD(first), param);
   if (!IsWindow(dialog)) return {};  // the procedure gave up on the dialog
   if (wantsFocus && first) DialogSetFocus(dialog, first);
@@ -215,10 +214,12 @@ void PaintDialogBackground(HWND dialog, HDC dc) {
   FillRect(dc, &rc, gdi::SysColorBrush(Uses3DLook(dialog) ? COLOR_BTNFACE : COLOR_WINDOW));
 }
 
+// Where the focus goes when the dialog is activated: the control that had it last. A dialog
+// whose procedure kept the focus from the first control at WM_INITDIALOG has none yet.
 HWND FocusTarget(HWND dialog, DialogState* s) {
   if (s && s->savedFocus && IsWindow(s->savedFocus) && IsChild(dialog, s->savedFocus))
     return s->savedFocus;
-  return GetNextDlgTabItem(dialog, nullptr, FALSE);
+  return {};
 }
 
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -237,11 +238,11 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         if (s && focus && IsChild(dialog, focus)) s->savedFocus = focus;
       } else if (!IsIconic(dialog)) {
         HWND target = FocusTarget(dialog, s);
-        if (target) {
+        HWND focus = GetFocus();
+        if (target)
           DialogSetFocus(dialog, target);
-        } else {
+        else if (!focus || (focus != dialog && !IsChild(dialog, focus)))
           SetFocus(dialog);
-        }
       }
       return 0;
     case WM_SETFOCUS: {

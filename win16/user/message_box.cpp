@@ -146,8 +146,11 @@ void Layout(HWND box, BoxSetup* setup) {
   int contentH = std::max(iconSize, textH);
   int textY = marginY + (contentH - textH) / 2;
 
-  int buttonW = std::max(MulDivRound(50, bx, 4), widestButton + 2 * bx);
-  int buttonH = MulDivRound(14, by, 8);
+  // The flat boxes of the system font have the platform's compact buttons; the 3-D ones the
+  // 50 x 14 units of its dialogs.
+  bool threeD = Uses3DLook(box);
+  int buttonW = std::max(threeD ? MulDivRound(50, bx, 4) : 9 * bx, widestButton + 2 * bx);
+  int buttonH = threeD ? MulDivRound(14, by, 8) : by * 3 / 2;
   int gap = MulDivRound(6, bx, 4);
   int n = static_cast<int>(setup->buttons.size());
   int buttonsW = n * buttonW + (n - 1) * gap;

@@ -17,10 +17,6 @@ RECT Make(int l, int t, int r, int b) {
               static_cast<int16_t>(b)};
 }
 
-unsigned char Upper(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 int ListView::Visible() const {
