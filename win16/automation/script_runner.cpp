@@ -279,10 +279,11 @@ HWND NewestTopLevel(Accept accept) {
   return best;
 }
 
-// The drop-down list of an open combo box: the visible top-level list box on top.
+// The drop-down list of an open combo box: the visible top-level list window on top.
 HWND DroppedList() {
   for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (IsWindowVisible(w) && ClassNameOf(w) == "LISTBOX") return w;
+    std::string cls = ClassNameOf(w);
+    if (IsWindowVisible(w) && (cls == "LISTBOX" || cls == "COMBOLBOX")) return w;
   }
   return HWND();
 }
@@ -327,7 +328,23 @@ Step Select(const ScriptCommand& command) {
     if (TimedOut(r, 2000)) Fail(command, "the combo box's list did not drop down");
     return Step::Waiting;
   }
-  return ClickListItem(command, list, index);
+  if (ClassNameOf(list) == "LISTBOX") return ClickListItem(command, list, index);
+  // The combo box's own drop-down list: rows of the combo's item height from the top.
+  int count = static_cast<int>(SendMessage(control, CB_GETCOUNT, 0, 0));
+  int height = static_cast<int>(SendMessage(control, CB_GETITEMHEIGHT, 0, 0));
+  RECT client{};
+  GetClientRect(list, &client);
+  if (index < 0 || index >= count) {
+    Fail(command, "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
+  }
+  if (height <= 0 || (client.bottom - client.top) / height < count) {
+    Fail(command, "the drop-down list scrolls; select can only click lists that show every item");
+  }
+  POINT at{static_cast<int16_t>((client.left + client.right) / 2),
+           static_cast<int16_t>(client.top + index * height + height / 2)};
+  ClientToScreen(list, &at);
+  PushClick(at, 1);
+  return Step::Done;
 }
 
 Step Run(const ScriptCommand& command) {

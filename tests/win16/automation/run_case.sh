@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# One automation case: run_case.sh PROGRAM SCRIPT EXPECTED_EXIT [BACKEND] [STDERR_PATTERN]
+# Runs PROGRAM in a fresh folder with WIN16_SCRIPT=SCRIPT and checks its exit code; with a pattern,
+# checks that standard error names the failing line; after a passing script, checks the dump.
+set -u
+program=$1 script=$2 expected=$3 backend=${4:-headless} pattern=${5:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export WIN16_SCRIPT=$script WIN16_DISPLAY=$backend XDG_RUNTIME_DIR=$work
+runner=()
+[ "$backend" = sdl ] && runner=(xvfb-run -a)
+timeout 60 "${runner[@]}" "$program" 2>stderr.txt
+status=$?
+cat stderr.txt >&2
+if [ "$status" -ne "$expected" ]; then
+  echo "exit code $status, expected $expected" >&2
+  exit 1
+fi
+if [ -n "$pattern" ] && ! grep -q -- "$pattern" stderr.txt; then
+  echo "standard error does not say: $pattern" >&2
+  exit 1
+fi
+if [ "$expected" -eq 0 ]; then
+  python3 - "$work/dump.json" <<'PY' || exit 1
+import json, sys
+dump = json.load(open(sys.argv[1]))
+assert dump["cursor"] == "arrow", dump["cursor"]
+demo = [w for w in dump["windows"] if w["text"] == "Automation Demo"]
+assert len(demo) == 1, [w["text"] for w in dump["windows"]]
+demo = demo[0]
+assert demo["visible"] and demo["enabled"] and not demo["iconic"]
+assert dump["active"] == demo["hwnd"]
+controls = {c["id"]: c for c in demo["children"]}
+assert controls[101]["class"] == "LISTBOX" and controls[101]["selection"] == 6
+assert controls[101]["items"][0] == "Alpha" and len(controls[101]["items"]) == 7
+assert controls[102]["class"] == "COMBOBOX" and controls[102]["items"] == ["Red", "Green", "Blue"]
+assert controls[103]["checked"] is True and controls[103]["text"] == "&Option"
+assert dump["focus"] == controls[103]["hwnd"]
+assert controls[1]["text"] == "OK" and controls[2]["text"] == "Cancel"
+for c in demo["children"]:
+    x, y, w, h = c["rect"]
+    dx, dy, dw, dh = demo["rect"]
+    assert dx <= x and dy <= y and x + w <= dx + dw and y + h <= dy + dh, c
+PY
+  [ -s "$work/shot.png" ] || { echo "no screenshot" >&2; exit 1; }
+  cp "$work/dump.json" "${DUMP_COPY:-/dev/null}" 2>/dev/null || true
+fi
+exit 0
