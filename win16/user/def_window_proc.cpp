@@ -26,8 +26,10 @@ bool IsButtonDown(UINT m) {
 void StartDrag(Window& top) {
   auto& s = State();
   POINT o = WindowOrigin(top);
+  // Where the button went down, not where the mouse is now: later moves may already be queued.
+  POINT at = MAKEPOINT(static_cast<LPARAM>(s.lastMessagePos));
   s.dragWindow = top.handle;
-  s.dragOffset = POINT{static_cast<int16_t>(s.cursorPos.x - o.x), static_cast<int16_t>(s.cursorPos.y - o.y)};
+  s.dragOffset = POINT{static_cast<int16_t>(at.x - o.x), static_cast<int16_t>(at.y - o.y)};
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {

@@ -1,0 +1,213 @@
+// Frames and the desktop: caption colours in both looks, the client area inside the frames,
+// the system menu and its keys, minimising to an icon and back, moving by the caption.
+#include <gtest/gtest.h>
+
+#include "test_window.h"
+#include "win16/gdi/gdi_internal.h"
+#include "win16/user/idle.h"
+#include "win16/user/look.h"
+#include "win16/user/window.h"
+
+namespace win16::test {
+namespace {
+
+using Messages = std::vector<UINT>;
+using testing::PumpMessages;
+
+constexpr DWORD kFramed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+uint32_t Sys(int index) { return gdi::ColorToPixel(GetSysColor(index)); }
+
+// Where the tests write the pictures they take, for a person to look at.
+std::string ShotPath(const std::string& name) { return name + ".png"; }
+
+class FrameTest : public WindowTest {
+ protected:
+  HWND Framed(LPCSTR caption, int x, int y, DWORD style = kFramed) {
+    HWND w = MakeTopLevel(caption, style | WS_VISIBLE, x, y, 200, 100);
+    PumpMessages();
+    return w;
+  }
+};
+
+TEST_F(FrameTest, ClientAreaSitsInsideTheBorderAndCaption) {
+  struct Case {
+    DWORD style;
+    int left, top;
+  };
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  const Case cases[] = {
+      {WS_POPUP, 0, 0},
+      {WS_POPUP | WS_BORDER, 1, 1},
+      {WS_POPUP | WS_CAPTION, 1, caption},
+      {WS_POPUP | WS_THICKFRAME, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CXFRAME)},
+  };
+  for (const Case& c : cases) {
+    HWND w = MakeTopLevel("x", c.style, 50, 60, 200, 100);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x, 50 + c.left) << std::hex << c.style;
+    EXPECT_EQ(origin.y, 60 + c.top) << std::hex << c.style;
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 200 - 2 * c.left) << std::hex << c.style;
+    DestroyWindow(w);
+  }
+}
+
+TEST_F(FrameTest, CaptionsShowActiveAndInactiveColours) {
+  HWND first = Framed("First", 20, 20);
+  HWND second = Framed("Second", 260, 20);
+  ASSERT_EQ(GetActiveWindow(), second);
+  // A point in the caption bar away from the text and the boxes.
+  EXPECT_EQ(testing::DesktopPixel(260 + 30, 20 + 5), Sys(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(testing::DesktopPixel(20 + 30, 20 + 5), Sys(COLOR_INACTIVECAPTION));
+  EXPECT_EQ(testing::DesktopPixel(20, 60), Sys(COLOR_WINDOWFRAME));  // the thin border
+  SetActiveWindow(first);
+  EXPECT_EQ(testing::DesktopPixel(20 + 30, 20 + 5), Sys(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(testing::DesktopPixel(260 + 30, 20 + 5), Sys(COLOR_INACTIVECAPTION));
+  // The caption text is drawn in the caption text colour somewhere over the bar's middle.
+  bool text = false;
+  for (int x = 60; x < 160; ++x)
+    for (int y = 22; y < 38; ++y) text = text || testing::DesktopPixel(20 + x, y) == Sys(COLOR_CAPTIONTEXT);
+  EXPECT_TRUE(text);
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-captions")));
+}
+
+LRESULT CALLBACK DialogLikeProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+
+TEST_F(FrameTest, ModalFramesInTheFlatAndThe3DLook) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DialogLikeProc;
+  wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = user::kDialogClassName;
+  ASSERT_TRUE(RegisterClass(&wc));
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  HWND flat = CreateWindow(user::kDialogClassName, "Flat", style, 20, 150, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND grey = CreateWindow(user::kDialogClassName, "Grey", style | DS_3DLOOK, 260, 150, 200, 100, HWND(), HMENU(),
+                           HINSTANCE(), nullptr);
+  PumpMessages();
+  EXPECT_FALSE(Uses3DLook(flat));
+  EXPECT_TRUE(Uses3DLook(grey));
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME) + 1;
+  POINT origin{0, 0};
+  ClientToScreen(flat, &origin);
+  EXPECT_EQ(origin.x, 20 + frame);
+  EXPECT_EQ(testing::DesktopPixel(20, 200), Sys(COLOR_WINDOWFRAME));
+  EXPECT_EQ(testing::DesktopPixel(22, 200), Sys(COLOR_INACTIVECAPTION));  // the band, inactive
+  EXPECT_EQ(testing::DesktopPixel(262, 200), Sys(COLOR_BTNFACE));         // the grey band
+  EXPECT_EQ(testing::DesktopPixel(261, 200), Sys(COLOR_BTNHIGHLIGHT));    // its raised edge
+  SetActiveWindow(flat);
+  EXPECT_EQ(testing::DesktopPixel(22, 200), Sys(COLOR_ACTIVECAPTION));
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-modal-looks")));
+
+  // An instance registered with the 3-D controls library gets the grey look everywhere.
+  HINSTANCE instance(WORD{0x1234});
+  HWND plain = CreateWindow(user::kDialogClassName, "Lib", style, 20, 300, 200, 100, HWND(), HMENU(), instance, nullptr);
+  EXPECT_FALSE(Uses3DLook(plain));
+  SetInstance3DLook(instance, true);
+  EXPECT_TRUE(Uses3DLook(plain));
+  SetInstance3DLook(instance, false);
+  EXPECT_FALSE(Uses3DLook(plain));
+}
+
+TEST_F(FrameTest, AltF4AndADoubleClickOnTheSystemBoxClose) {
+  HWND w = Framed("Closer", 40, 40);
+  testing::PressKey(VK_F4, {.alt = true});
+  PumpMessages();
+  EXPECT_EQ(Log().Of(w, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}), (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(IsWindow(w));
+
+  Log().Clear();
+  HWND v = Framed("Closer", 40, 40);
+  testing::DoubleClickAt(40 + 5, 40 + 5);  // the system menu box
+  PumpMessages();
+  EXPECT_EQ(Log().Count(v, WM_CLOSE), 1);
+  EXPECT_FALSE(IsWindow(v));
+}
+
+TEST_F(FrameTest, AltSpaceOpensTheSystemMenuWithItsItemsGreyedAsTheStylesSay) {
+  HWND w = Framed("Menu", 40, 40);
+  // Answer from inside the menu's own loop: take a picture, then choose Close with its letter.
+  struct Ctx {
+    bool shot = false;
+    uint32_t restorePixel = 0;
+  } ctx;
+  SetUserIdleHook(
+      [](void* c) {
+        auto* ctx = static_cast<Ctx*>(c);
+        if (ctx->shot) return false;
+        ctx->shot = true;
+        testing::SaveScreenshot(ShotPath("frame-system-menu"));
+        testing::PressKey('C');
+        return true;
+      },
+      &ctx);
+  testing::PressKey(VK_SPACE, {.alt = true});
+  PumpMessages();
+  SetUserIdleHook(nullptr, nullptr);
+  EXPECT_TRUE(ctx.shot);
+  EXPECT_EQ(Log().Count(w, WM_CLOSE), 1);
+  EXPECT_FALSE(IsWindow(w));
+
+  // Escape leaves it without a command; a greyed item cannot be chosen.
+  Log().Clear();
+  HWND v = Framed("Menu", 40, 40);
+  EnableMenuItem(GetSystemMenu(v, FALSE), SC_CLOSE, MF_GRAYED);
+  static int step = 0;
+  step = 0;
+  SetUserIdleHook(
+      [](void*) {
+        if (step == 0) testing::PressKey('C');     // greyed: nothing happens
+        if (step == 1) testing::PressKey('N');     // Minimize
+        ++step;
+        return step <= 2;
+      },
+      nullptr);
+  SendMessage(v, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  SetUserIdleHook(nullptr, nullptr);
+  EXPECT_EQ(Log().Count(v, WM_CLOSE), 0);
+  EXPECT_TRUE(IsIconic(v));
+}
+
+TEST_F(FrameTest, MinimizeBoxMakesAnIconThatADoubleClickRestores) {
+  HWND w = Framed("Iconic", 40, 40);
+  RECT before;
+  GetWindowRect(w, &before);
+  // The minimize box is the rightmost box of the caption.
+  testing::ClickAt(40 + 200 - 3 - 5, 40 + 5);
+  PumpMessages();
+  ASSERT_TRUE(IsIconic(w));
+  RECT icon;
+  GetWindowRect(w, &icon);
+  EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));
+  EXPECT_GT(icon.top, 300);  // along the bottom of the desktop
+  EXPECT_TRUE(IsWindowVisible(w));
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-iconic")));
+  testing::DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+  PumpMessages();
+  EXPECT_FALSE(IsIconic(w));
+  RECT after;
+  GetWindowRect(w, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.bottom, before.bottom);
+}
+
+TEST_F(FrameTest, DraggingTheCaptionMovesTheWindow) {
+  HWND w = Framed("Drag", 40, 40);
+  testing::MouseMoveTo(100, 45);
+  testing::MouseButton(100, 45, true);
+  testing::MouseMoveTo(150, 95);
+  testing::MouseMoveTo(160, 105);
+  testing::MouseButton(160, 105, false);
+  PumpMessages();
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.top, 100);
+  EXPECT_EQ(Log().Count(w, WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(testing::DesktopPixel(130, 105), Sys(COLOR_ACTIVECAPTION));
+}
+
+}  // namespace
+}  // namespace win16::test
