@@ -12,7 +12,7 @@ struct BuiltinSymbol {
   uint32_t value;
 };
 
-// The Windows 3.1 values; scripts need no windows.h.
+// The Windows 3.1 values, as win16/user.h defines them; scripts need no windows.h.
 const std::vector<BuiltinSymbol>& BuiltinSymbols();
 
 }  // namespace rc
