@@ -1,6 +1,8 @@
 // Registers every predefined control class in one go.
 #include "win16/user/controls/control_classes.h"
 
+#include "win16/user/controls/edit.h"
+
 namespace win16::user {
 
 void RegisterControlClasses() {
@@ -8,6 +10,7 @@ void RegisterControlClasses() {
   RegisterButtonClass();
   RegisterListBoxClass();
   RegisterComboBoxClass();
+  RegisterEditClass();
 }
 
 }  // namespace win16::user

@@ -83,6 +83,8 @@ void MouseDown(HWND hwnd, ListBoxState* s, POINT pt, bool doubleClick) {
   UpdateArea(hwnd, s);
   s->lastMouse = pt;
   ScrollPart part = s->view.BarPartAt(pt);
+  RECT bar = s->view.BarArea();
+  if (part == ScrollPart::None && PtInRect(&bar, pt)) return;  // a track too short for a thumb
   if (part != ScrollPart::None) {
     s->barPart = part;
     SetCapture(hwnd);
