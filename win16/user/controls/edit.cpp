@@ -27,15 +27,19 @@ struct EditState {
   char pendingLead = 0;  // the lead byte of a double-byte character typed in two WM_CHARs
 };
 
-DWORD Style(HWND hwnd) { return GetStyle(hwnd); }
+DWORD Style(HWND hwnd) {
+  return GetStyle(hwnd);
+}
 
 int BorderWidth(HWND hwnd) {
-  if (!(Style(hwnd) & WS_BORDER)) return 0;
+  if (!(Style(hwnd) & WS_BORDER))
+    return 0;
   return Uses3DLook(hwnd) ? 2 : 1;
 }
 
 int TextWidth(HWND hwnd, const EditModel& m, int from, int to) {
-  if (to <= from) return 0;
+  if (to <= from)
+    return 0;
   return gdi::MeasureText(FontOf(hwnd), m.text.data() + from, to - from).cx;
 }
 
@@ -53,7 +57,8 @@ int TextTop(HWND hwnd) {
 
 // The x of the boundary `pos` in client coordinates (left of the margin when scrolled away).
 int XOf(HWND hwnd, const EditState* s, int pos) {
-  if (pos >= s->first) return kMargin + TextWidth(hwnd, s->model, s->first, pos);
+  if (pos >= s->first)
+    return kMargin + TextWidth(hwnd, s->model, s->first, pos);
   return kMargin - TextWidth(hwnd, s->model, pos, s->first);
 }
 
@@ -61,14 +66,17 @@ int XOf(HWND hwnd, const EditState* s, int pos) {
 // a drag past the left edge scrolls.
 int PosFromX(HWND hwnd, const EditState* s, int x) {
   const EditModel& m = s->model;
-  if (x < kMargin) return s->first > 0 ? m.Previous(s->first) : 0;
+  if (x < kMargin)
+    return s->first > 0 ? m.Previous(s->first) : 0;
   int prevPos = s->first;
   int prevX = kMargin;
   for (int pos = m.Next(s->first); pos > prevPos; prevPos = pos, pos = m.Next(pos)) {
     int px = XOf(hwnd, s, pos);
-    if (x < (prevX + px) / 2) return prevPos;
+    if (x < (prevX + px) / 2)
+      return prevPos;
     prevX = px;
-    if (pos >= m.Length()) return x < px ? pos : m.Length();
+    if (pos >= m.Length())
+      return x < px ? pos : m.Length();
   }
   return prevPos;
 }
@@ -83,18 +91,22 @@ void EnsureCaretVisible(HWND hwnd, EditState* s) {
   }
   int width = VisibleWidth(hwnd);
   s->first = m.Clamp(std::min(s->first, m.Length()));
-  if (m.caret < s->first) s->first = m.caret;
+  if (m.caret < s->first)
+    s->first = m.caret;
   while (s->first < m.caret && TextWidth(hwnd, m, s->first, m.caret) >= width)
     s->first = m.Next(s->first);
   while (s->first > 0 && TextWidth(hwnd, m, m.Previous(s->first), m.Length()) < width)
     s->first = m.Previous(s->first);
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 // The caret shows at once after any key or click, and blinks again from there.
 void RestartBlink(HWND hwnd, EditState* s) {
-  if (!s->focused) return;
+  if (!s->focused)
+    return;
   s->caretOn = true;
   SetTimer(hwnd, kBlinkTimer, kEditCaretBlinkMs, nullptr);
 }
@@ -110,7 +122,8 @@ void TextChanged(HWND hwnd, EditState* s) {
   EnsureCaretVisible(hwnd, s);
   RestartBlink(hwnd, s);
   NotifyParent(hwnd, EN_UPDATE);
-  if (!IsWindow(hwnd)) return;
+  if (!IsWindow(hwnd))
+    return;
   Redraw(hwnd);
   UpdateWindow(hwnd);
   NotifyParent(hwnd, EN_CHANGE);
@@ -122,7 +135,9 @@ void SelectionMoved(HWND hwnd, EditState* s) {
   Redraw(hwnd);
 }
 
-bool ReadOnly(HWND hwnd) { return (Style(hwnd) & ES_READONLY) != 0; }
+bool ReadOnly(HWND hwnd) {
+  return (Style(hwnd) & ES_READONLY) != 0;
+}
 
 // Typed text replaces the selection. A field without ES_AUTOHSCROLL takes no more than fits.
 void Type(HWND hwnd, EditState* s, const std::string& typed) {
@@ -142,9 +157,11 @@ void Type(HWND hwnd, EditState* s, const std::string& typed) {
   if (truncated) {
     MessageBeep(0);
     NotifyParent(hwnd, EN_MAXTEXT);
-    if (!IsWindow(hwnd)) return;
+    if (!IsWindow(hwnd))
+      return;
   }
-  if (changed) TextChanged(hwnd, s);
+  if (changed)
+    TextChanged(hwnd, s);
 }
 
 void Char(HWND hwnd, EditState* s, WPARAM wParam) {
@@ -156,12 +173,15 @@ void Char(HWND hwnd, EditState* s, WPARAM wParam) {
     return;
   }
   if (c == '\b') {
-    if (ReadOnly(hwnd)) return;
-    if (s->model.DeleteBackward()) TextChanged(hwnd, s);
+    if (ReadOnly(hwnd))
+      return;
+    if (s->model.DeleteBackward())
+      TextChanged(hwnd, s);
     return;
   }
   // Tab, Enter, Escape and Ctrl+letters are the dialog's or nobody's.
-  if (static_cast<unsigned char>(c) < 0x20) return;
+  if (static_cast<unsigned char>(c) < 0x20)
+    return;
   if (IsDBCSLeadByte(static_cast<BYTE>(c))) {
     s->pendingLead = c;
     return;
@@ -186,13 +206,20 @@ bool KeyDown(HWND hwnd, EditState* s, WPARAM vk) {
       else
         m.MoveTo(ctrl ? m.WordEndAfter(m.caret) : m.Next(m.caret), shift);
       break;
-    case VK_HOME: m.MoveTo(0, shift); break;
-    case VK_END: m.MoveTo(m.Length(), shift); break;
+    case VK_HOME:
+      m.MoveTo(0, shift);
+      break;
+    case VK_END:
+      m.MoveTo(m.Length(), shift);
+      break;
     case VK_DELETE:
-      if (ReadOnly(hwnd)) return true;
-      if (m.DeleteForward()) TextChanged(hwnd, s);
+      if (ReadOnly(hwnd))
+        return true;
+      if (m.DeleteForward())
+        TextChanged(hwnd, s);
       return true;
-    default: return false;
+    default:
+      return false;
   }
   SelectionMoved(hwnd, s);
   return true;
@@ -208,8 +235,10 @@ void SelectWordAt(EditState* s, int pos) {
 }
 
 void MouseDown(HWND hwnd, EditState* s, POINT pt, bool doubleClick) {
-  if (GetFocus() != hwnd) SetFocus(hwnd);
-  if (!IsWindow(hwnd)) return;
+  if (GetFocus() != hwnd)
+    SetFocus(hwnd);
+  if (!IsWindow(hwnd))
+    return;
   int pos = PosFromX(hwnd, s, pt.x);
   if (doubleClick) {
     SelectWordAt(s, pos);
@@ -222,22 +251,27 @@ void MouseDown(HWND hwnd, EditState* s, POINT pt, bool doubleClick) {
 }
 
 void MouseMove(HWND hwnd, EditState* s, POINT pt) {
-  if (!s->tracking) return;
+  if (!s->tracking)
+    return;
   int pos = PosFromX(hwnd, s, pt.x);
-  if (pos == s->model.caret) return;
+  if (pos == s->model.caret)
+    return;
   s->model.MoveTo(pos, true);
   SelectionMoved(hwnd, s);
 }
 
 void StopTracking(HWND hwnd, EditState* s) {
-  if (!s->tracking) return;
+  if (!s->tracking)
+    return;
   s->tracking = false;
-  if (GetCapture() == hwnd) ReleaseCapture();
+  if (GetCapture() == hwnd)
+    ReleaseCapture();
 }
 
 // The text from `from` to `to` at x, in the given colour.
 void DrawRun(HDC dc, HWND hwnd, const EditState* s, int from, int to, int y, COLORREF color) {
-  if (to <= from) return;
+  if (to <= from)
+    return;
   SetTextColor(dc, color);
   TextOut(dc, XOf(hwnd, s, from), y, s->model.text.data() + from, to - from);
 }
@@ -280,11 +314,13 @@ void Paint(HWND hwnd, EditState* s) {
 
 void PaintBorder(HWND hwnd) {
   int b = BorderWidth(hwnd);
-  if (b == 0) return;
+  if (b == 0)
+    return;
   HDC dc = GetWindowDC(hwnd);
   RECT wr;
   GetWindowRect(hwnd, &wr);
-  RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left), static_cast<int16_t>(wr.bottom - wr.top)};
+  RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left),
+             static_cast<int16_t>(wr.bottom - wr.top)};
   if (b == 2)
     gdi::DrawSunkenField(dc, frame);
   else
@@ -292,49 +328,68 @@ void PaintBorder(HWND hwnd) {
   ReleaseDC(hwnd, dc);
 }
 
-int16_t SignedLow(LPARAM l) { return static_cast<int16_t>(LOWORD(static_cast<DWORD>(l))); }
-int16_t SignedHigh(LPARAM l) { return static_cast<int16_t>(HIWORD(static_cast<DWORD>(l))); }
+int16_t SignedLow(LPARAM l) {
+  return static_cast<int16_t>(LOWORD(static_cast<DWORD>(l)));
+}
+int16_t SignedHigh(LPARAM l) {
+  return static_cast<int16_t>(HIWORD(static_cast<DWORD>(l)));
+}
 
 LRESULT EditMessage(HWND hwnd, EditState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   EditModel& m = s->model;
   switch (message) {
-    case EM_GETSEL: return static_cast<LRESULT>(MAKELONG(WORD(m.SelStart()), WORD(m.SelEnd())));
+    case EM_GETSEL:
+      return static_cast<LRESULT>(MAKELONG(WORD(m.SelStart()), WORD(m.SelEnd())));
     case EM_SETSEL:
       m.SetSelection(SignedLow(lParam), SignedHigh(lParam));
-      if (wParam == 0) EnsureCaretVisible(hwnd, s);
+      if (wParam == 0)
+        EnsureCaretVisible(hwnd, s);
       RestartBlink(hwnd, s);
       Redraw(hwnd);
       return TRUE;
     case EM_REPLACESEL: {
       const char* text = reinterpret_cast<const char*>(lParam);
-      if (m.ReplaceSelection(text ? text : "", true)) TextChanged(hwnd, s);
+      if (m.ReplaceSelection(text ? text : "", true))
+        TextChanged(hwnd, s);
       return 0;
     }
-    case EM_LIMITTEXT: m.limit = wParam ? wParam : kNoLimit; return 0;
-    case EM_GETMODIFY: return s->modified ? TRUE : FALSE;
-    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
+    case EM_LIMITTEXT:
+      m.limit = wParam ? wParam : kNoLimit;
+      return 0;
+    case EM_GETMODIFY:
+      return s->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      s->modified = wParam != 0;
+      return 0;
     case EM_SETREADONLY:
       SetStyle(hwnd, wParam ? (Style(hwnd) | ES_READONLY) : (Style(hwnd) & ~ES_READONLY));
       return TRUE;
-    case EM_GETLINECOUNT: return 1;
-    case EM_LINELENGTH: return m.Length();
-    default: return 0;
+    case EM_GETLINECOUNT:
+      return 1;
+    case EM_LINELENGTH:
+      return m.Length();
+    default:
+      return 0;
   }
 }
 
 EditCase CaseOf(HWND hwnd) {
   DWORD style = Style(hwnd);
-  if (style & ES_UPPERCASE) return EditCase::Upper;
-  if (style & ES_LOWERCASE) return EditCase::Lower;
+  if (style & ES_UPPERCASE)
+    return EditCase::Upper;
+  if (style & ES_LOWERCASE)
+    return EditCase::Lower;
   return EditCase::AsTyped;
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = StateOf<EditState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!s)
+    return DefWindowProc(hwnd, message, wParam, lParam);
   LRESULT result;
   if (HandleFontMessage(hwnd, message, wParam, lParam, result)) {
-    if (message == WM_SETFONT) EnsureCaretVisible(hwnd, s);
+    if (message == WM_SETFONT)
+      EnsureCaretVisible(hwnd, s);
     return result;
   }
   if (message >= EM_GETSEL && message <= EM_SETREADONLY)
@@ -351,15 +406,27 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCCALCSIZE: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
       int b = BorderWidth(hwnd);
-      if (r) InflateRect(r, -b, -b);
+      if (r)
+        InflateRect(r, -b, -b);
       return 0;
     }
-    case WM_NCPAINT: PaintBorder(hwnd); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_ERASEBKGND: return 1;  // painting covers every pixel
-    case WM_PAINT: Paint(hwnd, s); return 0;
-    case WM_SIZE: EnsureCaretVisible(hwnd, s); Redraw(hwnd); return 0;
-    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_NCPAINT:
+      PaintBorder(hwnd);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_ERASEBKGND:
+      return 1;  // painting covers every pixel
+    case WM_PAINT:
+      Paint(hwnd, s);
+      return 0;
+    case WM_SIZE:
+      EnsureCaretVisible(hwnd, s);
+      Redraw(hwnd);
+      return 0;
+    case WM_ENABLE:
+      Redraw(hwnd);
+      return 0;
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
       s->model.SetText(text ? text : "");
@@ -368,7 +435,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       SyncWindowText(hwnd, s);
       RestartBlink(hwnd, s);
       NotifyParent(hwnd, EN_UPDATE);
-      if (!IsWindow(hwnd)) return TRUE;
+      if (!IsWindow(hwnd))
+        return TRUE;
       Redraw(hwnd);
       NotifyParent(hwnd, EN_CHANGE);
       return TRUE;
@@ -394,16 +462,30 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Redraw(hwnd);
       }
       return 0;
-    case WM_CHAR: Char(hwnd, s, wParam); return 0;
+    case WM_CHAR:
+      Char(hwnd, s, wParam);
+      return 0;
     case WM_KEYDOWN:
-      if (KeyDown(hwnd, s, wParam)) return 0;
+      if (KeyDown(hwnd, s, wParam))
+        return 0;
       break;
-    case WM_LBUTTONDOWN: MouseDown(hwnd, s, MousePoint(lParam), false); return 0;
-    case WM_LBUTTONDBLCLK: MouseDown(hwnd, s, MousePoint(lParam), true); return 0;
-    case WM_MOUSEMOVE: MouseMove(hwnd, s, MousePoint(lParam)); return 0;
-    case WM_LBUTTONUP: StopTracking(hwnd, s); return 0;
-    case WM_CANCELMODE: StopTracking(hwnd, s); return 0;
-    default: break;
+    case WM_LBUTTONDOWN:
+      MouseDown(hwnd, s, MousePoint(lParam), false);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      MouseDown(hwnd, s, MousePoint(lParam), true);
+      return 0;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, MousePoint(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      StopTracking(hwnd, s);
+      return 0;
+    case WM_CANCELMODE:
+      StopTracking(hwnd, s);
+      return 0;
+    default:
+      break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

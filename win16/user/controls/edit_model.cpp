@@ -9,12 +9,17 @@ namespace win16::user {
 
 namespace {
 
-bool IsLead(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != 0; }
+bool IsLead(char c) {
+  return IsDBCSLeadByte(static_cast<BYTE>(c)) != 0;
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 char Converted(char c, EditCase textCase) {
-  if (textCase == EditCase::AsTyped) return c;
+  if (textCase == EditCase::AsTyped)
+    return c;
   auto asPointer = reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(c)));
   LPSTR r = textCase == EditCase::Upper ? AnsiUpper(asPointer) : AnsiLower(asPointer);
   return static_cast<char>(reinterpret_cast<uintptr_t>(r) & 0xFF);
@@ -38,7 +43,8 @@ size_t FittingPrefix(std::string_view s, size_t room) {
   size_t i = 0;
   while (i < s.size()) {
     size_t step = (IsLead(s[i]) && i + 1 < s.size()) ? 2 : 1;
-    if (i + step > room) break;
+    if (i + step > room)
+      break;
     i += step;
   }
   return i;
@@ -48,12 +54,15 @@ size_t FittingPrefix(std::string_view s, size_t room) {
 
 int EditModel::Clamp(int pos) const {
   int n = Length();
-  if (pos <= 0) return 0;
-  if (pos >= n) return n;
+  if (pos <= 0)
+    return 0;
+  if (pos >= n)
+    return n;
   int i = 0;
   while (i < pos) {
     int step = (IsLead(text[i]) && i + 1 < n) ? 2 : 1;
-    if (i + step > pos) break;
+    if (i + step > pos)
+      break;
     i += step;
   }
   return i;
@@ -71,7 +80,8 @@ int EditModel::Previous(int pos) const {
 
 int EditModel::Next(int pos) const {
   pos = Clamp(pos);
-  if (pos >= Length()) return Length();
+  if (pos >= Length())
+    return Length();
   return std::min(Length(), pos + ((IsLead(text[pos]) && pos + 1 < Length()) ? 2 : 1));
 }
 
@@ -91,7 +101,8 @@ int EditModel::WordEndAfter(int pos) const {
 
 void EditModel::MoveTo(int pos, bool extend) {
   caret = Clamp(pos);
-  if (!extend) anchor = caret;
+  if (!extend)
+    anchor = caret;
 }
 
 void EditModel::SetSelection(int start, int end) {
@@ -99,7 +110,8 @@ void EditModel::SetSelection(int start, int end) {
     anchor = caret;
     return;
   }
-  if (end == -1) end = Length();
+  if (end == -1)
+    end = Length();
   anchor = Clamp(start);
   caret = Clamp(end);
 }
@@ -108,16 +120,19 @@ bool EditModel::ReplaceSelection(std::string_view insert, bool limited, bool* tr
   std::string add = InCase(insert, textCase);
   int start = SelStart();
   int removed = SelEnd() - start;
-  if (truncated) *truncated = false;
+  if (truncated)
+    *truncated = false;
   if (limited) {
     int room = std::max(0, limit - (Length() - removed));
     size_t fit = FittingPrefix(add, static_cast<size_t>(room));
     if (fit < add.size()) {
       add.resize(fit);
-      if (truncated) *truncated = true;
+      if (truncated)
+        *truncated = true;
     }
   }
-  if (removed == 0 && add.empty()) return false;
+  if (removed == 0 && add.empty())
+    return false;
   text.replace(static_cast<size_t>(start), static_cast<size_t>(removed), add);
   caret = anchor = start + static_cast<int>(add.size());
   return true;
@@ -125,7 +140,8 @@ bool EditModel::ReplaceSelection(std::string_view insert, bool limited, bool* tr
 
 bool EditModel::DeleteBackward() {
   if (!HasSelection()) {
-    if (caret == 0) return false;
+    if (caret == 0)
+      return false;
     anchor = caret;
     caret = Previous(caret);
   }
@@ -134,7 +150,8 @@ bool EditModel::DeleteBackward() {
 
 bool EditModel::DeleteForward() {
   if (!HasSelection()) {
-    if (caret >= Length()) return false;
+    if (caret >= Length())
+      return false;
     anchor = caret;
     caret = Next(caret);
   }

@@ -1,0 +1,106 @@
+// The edit field's text operations without a window: selection, limits, case, deletion, words.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "win16/user/controls/edit_model.h"
+
+namespace {
+
+using win16::user::EditCase;
+using win16::user::EditModel;
+
+struct ModelCase {
+  const char* name;
+  const char* text;
+  int anchor, caret;
+  std::function<void(EditModel&)> op;
+  const char* wantText;
+  int wantAnchor, wantCaret;
+};
+
+EditModel Make(const ModelCase& c) {
+  EditModel m;
+  m.text = c.text;
+  m.anchor = c.anchor;
+  m.caret = c.caret;
+  return m;
+}
+
+class EditModelTest : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(EditModelTest, OperationLeavesTextAndSelection) {
+  EditModel m = Make(GetParam());
+  GetParam().op(m);
+  EXPECT_EQ(m.text, GetParam().wantText);
+  EXPECT_EQ(m.anchor, GetParam().wantAnchor);
+  EXPECT_EQ(m.caret, GetParam().wantCaret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditModelTest,
+    ::testing::Values(ModelCase{"TypingReplacesTheSelection", "abcdef", 1, 4,
+                                [](EditModel& m) { m.ReplaceSelection("XY", true); }, "aXYef", 3,
+                                3},
+                      ModelCase{"TypingStopsAtTheLimit", "abc", 3, 3,
+                                [](EditModel& m) {
+                                  m.limit = 5;
+                                  m.ReplaceSelection("defg", true);
+                                },
+                                "abcde", 5, 5},
+                      ModelCase{"TheLimitCountsWhatTheSelectionFrees", "abcde", 0, 5,
+                                [](EditModel& m) {
+                                  m.limit = 5;
+                                  m.ReplaceSelection("vwxyz!", true);
+                                },
+                                "vwxyz", 5, 5},
+                      ModelCase{"UnlimitedReplaceIgnoresTheLimit", "abc", 3, 3,
+                                [](EditModel& m) {
+                                  m.limit = 3;
+                                  m.ReplaceSelection("de", false);
+                                },
+                                "abcde", 5, 5},
+                      ModelCase{"UpperCaseFieldConvertsTypedText", "", 0, 0,
+                                [](EditModel& m) {
+                                  m.textCase = EditCase::Upper;
+                                  m.ReplaceSelection("c:\\fw\\new.hex", true);
+                                },
+                                "C:\\FW\\NEW.HEX", 13, 13},
+                      ModelCase{"LowerCaseFieldConvertsSetText", "", 0, 0,
+                                [](EditModel& m) {
+                                  m.textCase = EditCase::Lower;
+                                  m.SetText("ReadMe.TXT");
+                                },
+                                "readme.txt", 0, 0},
+                      ModelCase{"BackDeletesTheCharacterBefore", "abc", 2, 2,
+                                [](EditModel& m) { m.DeleteBackward(); }, "ac", 1, 1},
+                      ModelCase{"BackAtTheStartDoesNothing", "abc", 0, 0,
+                                [](EditModel& m) { EXPECT_FALSE(m.DeleteBackward()); }, "abc", 0,
+                                0},
+                      ModelCase{"DeleteRemovesTheSelectionOnly", "abcdef", 4, 2,
+                                [](EditModel& m) { m.DeleteForward(); }, "abef", 2, 2},
+                      ModelCase{"DeleteAtTheEndDoesNothing", "abc", 3, 3,
+                                [](EditModel& m) { EXPECT_FALSE(m.DeleteForward()); }, "abc", 3, 3},
+                      ModelCase{"SetSelectionToMinusOneSelectsToTheEnd", "abcdef", 0, 0,
+                                [](EditModel& m) { m.SetSelection(2, -1); }, "abcdef", 2, 6},
+                      ModelCase{"SetSelectionStartMinusOneOnlyDropsTheSelection", "abcdef", 1, 4,
+                                [](EditModel& m) { m.SetSelection(-1, 0); }, "abcdef", 4, 4},
+                      ModelCase{"SetSelectionClampsPastTheEnd", "abc", 0, 0,
+                                [](EditModel& m) { m.SetSelection(7, 0xFFFF); }, "abc", 3, 3},
+                      ModelCase{"ExtendingKeepsTheAnchor", "abcdef", 3, 3,
+                                [](EditModel& m) {
+                                  m.MoveTo(m.Previous(m.caret), true);
+                                  m.MoveTo(0, true);
+                                },
+                                "abcdef", 3, 0},
+                      ModelCase{"WordMovesStepOverBlanks", "one two  three", 9, 9,
+                                [](EditModel& m) {
+                                  m.MoveTo(m.WordStartBefore(m.caret), false);
+                                  EXPECT_EQ(m.caret, 4);
+                                  m.MoveTo(m.WordEndAfter(m.caret), false);
+                                },
+                                "one two  three", 9, 9}),
+    [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
