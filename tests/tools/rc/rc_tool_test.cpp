@@ -66,6 +66,21 @@ TEST_F(RcTool, CompilesToTheNamedSymbolAndListsDependencies) {
   EXPECT_NE(deps.find(Path("ids.h")), std::string::npos) << deps;
 }
 
+TEST_F(RcTool, IncludeFoldersInBothSpellings) {
+  fs::create_directories(dir_ / "first");
+  fs::create_directories(dir_ / "second");
+  Write("first/a.h", "#define IDS_A 1\n");
+  Write("second/b.h", "#define IDS_B 2\n");
+  Write("ok.rc", "#include \"a.h\"\n#include \"b.h\"\nSTRINGTABLE { IDS_A \"a\" IDS_B \"b\" }\n");
+  EXPECT_EQ(Run(Path("ok.rc") + " -o " + Path("ok.cpp") + " -I " + Path("first") + " -I" +
+                Path("second")),
+            0)
+      << stderr_;
+  EXPECT_EQ(Run(Path("ok.rc") + " -o " + Path("ok.cpp") + " -I " + Path("first")), 1);
+  EXPECT_NE(stderr_.find("ok.rc:2: cannot find include file \"b.h\""), std::string::npos)
+      << stderr_;
+}
+
 TEST_F(RcTool, DefaultSymbolIsTheProgramsTable) {
   Write("ok.rc", "");
   ASSERT_EQ(Run(Path("ok.rc") + " -o " + Path("ok.cpp")), 0) << stderr_;
