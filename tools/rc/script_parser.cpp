@@ -329,10 +329,19 @@ class Parser {
     }
   }
 
+  // A name stands in the table as a NUL-terminated text, so it must have one and hold no NUL.
+  void CheckName(const Token& t) {
+    if (t.text.empty() || t.text.find('\0') != std::string::npos) {
+      Fail(t, "a resource or type name must be a non-empty text without NUL bytes");
+    }
+  }
+
   NameOrId ResourceName() {
     const Token& t = lex_.Peek();
     if (t.kind == TokenKind::Identifier || t.kind == TokenKind::String) {
-      return NameOrId{Upper(lex_.Next().text), 0};
+      Token named = lex_.Next();
+      CheckName(named);
+      return NameOrId{Upper(named.text), 0};
     }
     Token at = t;
     uint16_t id = UnsignedWord("resource id");
@@ -388,6 +397,7 @@ class Parser {
         Fail(type, "resource type missing");
       }
       lex_.Next();
+      CheckName(type);
       r.typeName = Upper(type.text);
       r.data = Data();
     } else if (type.kind == TokenKind::End) {

@@ -341,6 +341,8 @@ TEST_F(ScriptCompile, BadInputNamesFileLineAndReason) {
       {"1 MENU\nBEGIN\nEND\n", 1, "resource type MENU is not supported"},
       {"1 RCDATA BEGIN 70000 END\n", 1, "add L for a 32-bit value"},
       {"0 RCDATA BEGIN END\n", 1, "resource id 0"},
+      {"\"\" RCDATA BEGIN END\n", 1, "must be a non-empty text"},
+      {"1 \"a\\0b\" BEGIN END\n", 1, "without NUL bytes"},
       {"1 ICON \"missing.ico\"\n", 1, "cannot open icon file"},
       {"\n#if 1\n", 2, "unsupported directive #if"},
       {"#include \"nowhere.h\"\n", 1, "cannot find include file"},
