@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "win16/gdi.h"
+#include "win16/user/dialog_internal.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {
@@ -227,6 +228,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     LPVOID param) {
   EnsureDesktop();
   auto cls = FindClass(className, instance);
+  if (!cls && !IsSystemClass(kDialogClassName)) {
+    // The predefined classes (BUTTON, STATIC, ...) exist from the start, as on the real system.
+    EnsureDialogClasses();
+    cls = FindClass(className, instance);
+  }
   if (!cls) return HWND();
   Window* parentRecord = FindWindowRecord(parent);
   if ((style & WS_CHILD) && !parentRecord) return HWND();
