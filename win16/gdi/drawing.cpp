@@ -13,8 +13,10 @@ RECT Clamp(const RECT& clip, int left, int top, int right, int bottom) {
          static_cast<int16_t>(std::min<int>(right, clip.right)),
          static_cast<int16_t>(std::min<int>(bottom, clip.bottom))};
   // A rectangle wholly outside the clip comes out empty, never inverted.
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
+  if (r.right < r.left)
+    r.right = r.left;
+  if (r.bottom < r.top)
+    r.bottom = r.top;
   return r;
 }
 

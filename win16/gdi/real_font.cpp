@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -33,7 +34,14 @@ FT_Library Library() {
 }
 
 bool InitFontconfig() {
-  static bool ok = FcInit() == FcTrue;
+  static bool ok = [] {
+    if (FcInit() != FcTrue)
+      return false;
+    // Nothing of fontconfig is kept beyond a match (fonts hold only file names), so its
+    // configuration can go at exit; leak checkers then see a clean process.
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
   return ok;
 }
 

@@ -118,7 +118,7 @@ TEST_F(GdiTest, SetSysColorsReachesTheSystemColourBrushes) {
   EXPECT_EQ(GetSysColor(COLOR_BTNFACE), color);
   LOGBRUSH lb;
   GetObject(face, sizeof(lb), &lb);
-  EXPECT_EQ(lb.lbColor, color);
+  EXPECT_EQ(static_cast<COLORREF>(lb.lbColor), color);
   EXPECT_TRUE(DeleteObject(face));  // owned by GDI: still there
   EXPECT_EQ(GetObject(face, sizeof(lb), &lb), 8);
   EXPECT_EQ(SysColorBrush(COLOR_BTNFACE), face);

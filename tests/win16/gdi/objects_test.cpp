@@ -19,8 +19,8 @@ TEST_F(GdiTest, StockBrushesAndPensHaveTheirColours) {
   for (const Case& c : brushes) {
     LOGBRUSH lb{};
     ASSERT_EQ(GetObject(GetStockObject(c.index), sizeof(lb), &lb), 8) << c.index;
-    EXPECT_EQ(lb.lbStyle, c.style) << c.index;
-    EXPECT_EQ(lb.lbColor, c.color) << c.index;
+    EXPECT_EQ(static_cast<UINT>(lb.lbStyle), c.style) << c.index;
+    EXPECT_EQ(static_cast<COLORREF>(lb.lbColor), c.color) << c.index;
   }
   struct PenCase {
     int index;
@@ -31,8 +31,8 @@ TEST_F(GdiTest, StockBrushesAndPensHaveTheirColours) {
   for (const PenCase& c : pens) {
     LOGPEN lp{};
     ASSERT_EQ(GetObject(GetStockObject(c.index), sizeof(lp), &lp), 10) << c.index;
-    EXPECT_EQ(lp.lopnStyle, c.style);
-    EXPECT_EQ(lp.lopnColor, c.color);
+    EXPECT_EQ(static_cast<UINT>(lp.lopnStyle), c.style);
+    EXPECT_EQ(static_cast<COLORREF>(lp.lopnColor), c.color);
   }
   // No palettes, and nothing at unused indexes.
   EXPECT_FALSE(GetStockObject(9));
@@ -63,8 +63,8 @@ TEST_F(GdiTest, CreatedObjectsAreDeletedOnce) {
   ASSERT_TRUE(pen);
   LOGPEN lp;
   ASSERT_EQ(GetObject(pen, sizeof(lp), &lp), 10);
-  EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DOT));
-  EXPECT_EQ(lp.lopnColor, RGB(4, 5, 6));
+  EXPECT_EQ(static_cast<UINT>(lp.lopnStyle), static_cast<UINT>(PS_DOT));
+  EXPECT_EQ(static_cast<COLORREF>(lp.lopnColor), RGB(4, 5, 6));
   EXPECT_TRUE(DeleteObject(brush));
   EXPECT_FALSE(DeleteObject(brush));
   EXPECT_EQ(GetObject(brush, 8, &lp), 0);

@@ -83,6 +83,9 @@ SdlBackend::~SdlBackend() {
   if (window_)
     SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last user of SDL shuts it down whole, so that its D-Bus connection is closed too.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+    SDL_Quit();
 }
 
 bool SdlBackend::Open(int width, int height, int scale) {
