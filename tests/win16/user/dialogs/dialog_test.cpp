@@ -117,6 +117,7 @@ TEST_F(DialogTest, WithoutAFontTheSystemUnitsApplyAndIconsLoad) {
   RECT r;
   GetWindowRect(icon, &r);
   EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
+  Shot("dialog-icon");
 }
 
 TEST_F(DialogTest, InitDialogGetsTheParamAndFocusesTheFirstTabStop) {
@@ -141,6 +142,29 @@ TEST_F(DialogTest, DialogClassAndWindowLongs) {
   EXPECT_EQ(GetWindowLong(d, DWL_USER), 77);
   EXPECT_EQ(HIWORD(static_cast<DWORD>(SendMessage(d, DM_GETDEFID, 0, 0))), DC_HASDEFID);
   EXPECT_EQ(LOWORD(static_cast<DWORD>(SendMessage(d, DM_GETDEFID, 0, 0))), IDOK);
+}
+
+BOOL CALLBACK ResultProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  switch (message) {
+    case WM_USER + 5:
+      SetWindowLong(dialog, DWL_MSGRESULT, 1234);
+      return TRUE;
+    case WM_QUERYDRAGICON:
+      return 77;  // answered by the procedure's own result
+    case WM_USER + 6:
+      SetWindowLong(dialog, DWL_MSGRESULT, 99);
+      return FALSE;  // not handled: the stored result does not count
+    default:
+      return message == WM_INITDIALOG;
+  }
+}
+
+TEST_F(DialogTest, HandledMessagesAnswerWithTheStoredResult) {
+  HWND d = CreateDialog(instance_, MAKEINTRESOURCE(kFlat), HWND(), ResultProc);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(SendMessage(d, WM_USER + 5, 0, 0), 1234);
+  EXPECT_EQ(SendMessage(d, WM_QUERYDRAGICON, 0, 0), 77);
+  EXPECT_EQ(SendMessage(d, WM_USER + 6, 0, 0), 0);
 }
 
 TEST_F(DialogTest, TabAndShiftTabVisitTabStopsInOrderAndWrap) {
@@ -422,6 +446,14 @@ TEST_F(DialogTest, ScreenshotsInBothLooks) {
       }
     EXPECT_FALSE(black);
     EXPECT_TRUE(grey);
+    // The dropped list shows over the dialog, below the field.
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump(d);
+    RECT field;
+    GetWindowRect(combo, &field);
+    EXPECT_EQ(PixelAt(field.left + 4, field.bottom + 3), 0x000080u);  // the selected row
+    Shot(id == kFlat ? "dialog-flat-dropped" : "dialog-3d-dropped");
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
     DestroyWindow(d);
   }
 }
