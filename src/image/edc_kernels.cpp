@@ -120,6 +120,8 @@ constexpr uint64_t FoldConstant(unsigned exponent) {
   return static_cast<uint64_t>(Reverse32(XPowerModP(exponent))) << 1;
 }
 
+constexpr uint64_t kFold1024Low = FoldConstant(1024 + 32);
+constexpr uint64_t kFold1024High = FoldConstant(1024 - 32);
 constexpr uint64_t kFold512Low = FoldConstant(512 + 32);
 constexpr uint64_t kFold512High = FoldConstant(512 - 32);
 constexpr uint64_t kFold128Low = FoldConstant(128 + 32);
@@ -167,8 +169,9 @@ bool EdcHasClmul() {
   return (ecx & bit_PCLMUL) != 0 && (edx & bit_SSE2) != 0;
 }
 
-// Four 16-byte accumulators are folded forward over 64 bytes at a time, then into one, which
-// takes the remaining whole blocks. The last accumulator is a 16-byte message of its own with
+// Eight 16-byte accumulators are folded forward over 128 bytes at a time (enough independent
+// multiplications to hide their latency), then four over 64, then one, which takes the remaining
+// whole blocks. The last accumulator is a 16-byte message of its own with
 // the same code as everything folded into it, so the tables finish it and take the tail.
 __attribute__((target("pclmul,sse2"))) DWORD EdcUpdateClmul(DWORD crc, const BYTE* data,
                                                             size_t count, EdcProgress progress) {
@@ -189,6 +192,34 @@ __attribute__((target("pclmul,sse2"))) DWORD EdcUpdateClmul(DWORD crc, const BYT
   __m128i x2 = load(data + 32);
   __m128i x3 = load(data + 48);
   size_t pos = 64;
+  if (count >= 256) {
+    const __m128i fold1024 =
+        _mm_set_epi64x(static_cast<long long>(kFold1024High), static_cast<long long>(kFold1024Low));
+    __m128i x4 = load(data + 64);
+    __m128i x5 = load(data + 80);
+    __m128i x6 = load(data + 96);
+    __m128i x7 = load(data + 112);
+    pos = 128;
+    while (count - pos >= 128) {
+      if ((pos & 1023) == 0) {
+        cursor.ReachFor(pos);
+      }
+      const BYTE* p = data + pos;
+      x0 = _mm_xor_si128(Fold(x0, fold1024), load(p));
+      x1 = _mm_xor_si128(Fold(x1, fold1024), load(p + 16));
+      x2 = _mm_xor_si128(Fold(x2, fold1024), load(p + 32));
+      x3 = _mm_xor_si128(Fold(x3, fold1024), load(p + 48));
+      x4 = _mm_xor_si128(Fold(x4, fold1024), load(p + 64));
+      x5 = _mm_xor_si128(Fold(x5, fold1024), load(p + 80));
+      x6 = _mm_xor_si128(Fold(x6, fold1024), load(p + 96));
+      x7 = _mm_xor_si128(Fold(x7, fold1024), load(p + 112));
+      pos += 128;
+    }
+    x0 = _mm_xor_si128(Fold(x0, fold512), x4);
+    x1 = _mm_xor_si128(Fold(x1, fold512), x5);
+    x2 = _mm_xor_si128(Fold(x2, fold512), x6);
+    x3 = _mm_xor_si128(Fold(x3, fold512), x7);
+  }
   while (count - pos >= 64) {
     if ((pos & 1023) == 0) {
       cursor.ReachFor(pos);

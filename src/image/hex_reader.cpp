@@ -26,6 +26,32 @@ int Refill(HexLineReader* reader) {
   return static_cast<int>(count);
 }
 
+// The first CR or LF in [p, stop), or stop. HEX text is digits and ':', all above CR, so eight
+// bytes at a time are passed over while none of them is below 14.
+const BYTE* FindLineEnd(const BYTE* p, const BYTE* stop) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  for (;;) {
+    while (stop - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (((word - kOnes * 14) & ~word & kHighs) != 0) {
+        break;
+      }
+      p += 8;
+    }
+    const BYTE* end = stop - p > 8 ? p + 8 : stop;
+    for (; p < end; ++p) {
+      if (*p == '\r' || *p == '\n') {
+        return p;
+      }
+    }
+    if (p == stop) {
+      return stop;
+    }
+  }
+}
+
 }  // namespace
 
 WORD HexReadPercent(DWORD bytesRead, DWORD fileSize) {
@@ -79,19 +105,29 @@ SHORT ReadHexLine(HexLineReader* reader, char* line, UINT capacity) {
         break;  // the last line has no line end; the next call finds the end of the file
       }
     }
-    char c = static_cast<char>(*reader->next++);
-    if (c == '\r') {
+    // Copy the run of ordinary characters up to a line end, the buffer's end or the capacity.
+    const BYTE* start = reader->next;
+    const BYTE* stop = reader->limit;
+    if (static_cast<UINT>(stop - start) > capacity - 1 - stored) {
+      stop = start + (capacity - 1 - stored);
+    }
+    const BYTE* p = FindLineEnd(start, stop);
+    std::memcpy(line + stored, start, static_cast<size_t>(p - start));
+    stored += static_cast<UINT>(p - start);
+    reader->next = reader->next + (p - start);
+    if (p == stop) {
+      continue;
+    }
+    ++reader->next;
+    if (*p == '\r') {
       reader->crSeen = 1;
       break;
     }
-    if (c == '\n') {
-      if (reader->crSeen) {
-        reader->crSeen = 0;  // the LF of a CR LF pair
-        continue;
-      }
-      break;
+    if (reader->crSeen) {
+      reader->crSeen = 0;  // the LF of a CR LF pair; the line goes on
+      continue;
     }
-    line[stored++] = c;
+    break;
   }
   line[stored] = '\0';
   return static_cast<SHORT>(stored);

@@ -1,18 +1,31 @@
 // Decoding one HEX line into the bytes of its record.
+#include <array>
+
 #include "image/hex_reader.h"
 
 namespace {
 
-// Only the ASCII digits and letters count; bytes of 0x80 and above never do.
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
+// The value of each character as a hex digit, or -1. Only the ASCII digits and letters count;
+// bytes of 0x80 and above never do.
+constexpr std::array<signed char, 256> MakeDigitValues() {
+  std::array<signed char, 256> v{};
+  for (auto& x : v) {
+    x = -1;
   }
-  char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  if (upper >= 'A' && upper <= 'F') {
-    return upper - 'A' + 10;
+  for (int c = '0'; c <= '9'; ++c) {
+    v[c] = static_cast<signed char>(c - '0');
   }
-  return -1;
+  for (int c = 'A'; c <= 'F'; ++c) {
+    v[c] = static_cast<signed char>(c - 'A' + 10);
+    v[c - 'A' + 'a'] = static_cast<signed char>(c - 'A' + 10);
+  }
+  return v;
+}
+
+constexpr std::array<signed char, 256> kDigitValues = MakeDigitValues();
+
+int DigitValue(char c) {
+  return kDigitValues[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -22,25 +35,16 @@ UINT DecodeHexRecord(const char* line, BYTE* record) {
     return 0;
   }
   UINT count = 0;
-  bool halfHeld = false;
-  BYTE high = 0;
-  const char* p = line + 1;
-  int value;
-  while ((value = HexDigitValue(*p)) >= 0) {
-    if (!halfHeld) {
-      high = static_cast<BYTE>(value);
-      halfHeld = true;
-    } else {
-      if (count == kHexRecordSize) {
-        return 0;  // longer than any line the reader gives
-      }
-      record[count++] = static_cast<BYTE>((high << 4) | value);
-      halfHeld = false;
+  for (const char* p = line + 1;; p += 2) {
+    int high = DigitValue(p[0]);
+    if (high < 0) {
+      // The line must end here, with no half byte held.
+      return p[0] == '\0' ? count : 0;
     }
-    ++p;
+    int low = DigitValue(p[1]);
+    if (low < 0 || count == kHexRecordSize) {
+      return 0;  // an odd number of digits, another character, or longer than any line read
+    }
+    record[count++] = static_cast<BYTE>((high << 4) | low);
   }
-  if (*p != '\0' || halfHeld) {
-    return 0;
-  }
-  return count;
 }

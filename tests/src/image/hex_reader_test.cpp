@@ -51,6 +51,16 @@ TEST(HexLineReader, LineEndsGiveTheSameLinesWhateverTheBlockSize) {
   }
 }
 
+TEST(HexLineReader, OtherControlAndHighBytesAreOrdinaryCharacters) {
+  engine_test::ProgramSandbox box;
+  const std::string text =
+      "ab\tcd\x01\x0B\x0C\x0E\xFF\x83\x5C"
+      "efghijklmnopqrstuvwxyz";
+  for (UINT bufferSize : {0u, 3u, 9u}) {
+    EXPECT_EQ(Lines(box, text + "\r\n" + text + "\n:", bufferSize), (Strings{text, text, ":"}));
+  }
+}
+
 TEST(HexLineReader, EmptyFileEndsAtOnce) {
   engine_test::ProgramSandbox box;
   EXPECT_EQ(Lines(box, "", 0), Strings{});
