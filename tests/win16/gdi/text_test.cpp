@@ -26,40 +26,48 @@ bool SameSurface(const Surface& a, const Surface& b) {
 }
 
 TEST_F(GdiTest, TwoClippedOpaqueCallsSplitTheTextColourAtTheBoundary) {
-  // The percentage bar's paint: 141 pixels wide at 50% splits at 70.
-  constexpr int kWidth = 141, kHeight = 20, kSplit = 70;
-  Surface bar(kWidth, kHeight, 0x123456);
-  HDC dc = CreateSurfaceDC(&bar, 0, 0, RECT{0, 0, kWidth, kHeight});
+  // The percentage bar's paint on a 141-pixel bar: at 50% it splits at 70, and at 0% and 100%
+  // one of the two rectangles is empty and draws nothing.
+  constexpr int kWidth = 141, kHeight = 20;
+  struct Case {
+    const char* text;
+    int split;
+  } cases[] = {{"50%", 70}, {"0%", 0}, {"100%", 141}};
   HFONT font = MakeFont("Arial", -11);
-  SelectObject(dc, font);
-  const char* text = "50%";
-  DWORD extent = GetTextExtent(dc, text, 3);
-  const int x = (kWidth - LOWORD(extent)) / 2, y = (kHeight - HIWORD(extent)) / 2;
-  RECT left{0, 0, kSplit, kHeight}, right{kSplit, 0, kWidth, kHeight};
-  SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
-  ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &left, text, 3, nullptr);
-  SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_MENU));
-  ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &right, text, 3, nullptr);
+  for (const Case& c : cases) {
+    Surface bar(kWidth, kHeight, 0x123456);
+    HDC dc = CreateSurfaceDC(&bar, 0, 0, RECT{0, 0, kWidth, kHeight});
+    SelectObject(dc, font);
+    const int length = static_cast<int>(std::strlen(c.text));
+    DWORD extent = GetTextExtent(dc, c.text, length);
+    const int x = (kWidth - LOWORD(extent)) / 2, y = (kHeight - HIWORD(extent)) / 2;
+    RECT left{0, 0, int16_t(c.split), kHeight}, right{int16_t(c.split), 0, kWidth, kHeight};
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &left, c.text, length, nullptr);
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_MENU));
+    ExtTextOut(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &right, c.text, length, nullptr);
+    ReleaseSurfaceDC(dc);
 
-  Surface ink = InkOf(font, x, y, text, kWidth, kHeight);
-  int inkLeft = 0, inkRight = 0;
-  for (int py = 0; py < kHeight; ++py) {
-    for (int px = 0; px < kWidth; ++px) {
-      const bool isInk = ink.Pixel(px, py) == 0;
-      const bool highlight = px < kSplit;
-      uint32_t expected =
-          ColorToPixel(GetSysColor(highlight ? (isInk ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT)
-                                             : (isInk ? COLOR_MENUTEXT : COLOR_MENU)));
-      ASSERT_EQ(bar.Pixel(px, py), expected) << px << "," << py;
-      if (isInk)
-        (highlight ? inkLeft : inkRight)++;
+    Surface ink = InkOf(font, x, y, c.text, kWidth, kHeight);
+    int inkLeft = 0, inkRight = 0;
+    for (int py = 0; py < kHeight; ++py) {
+      for (int px = 0; px < kWidth; ++px) {
+        const bool isInk = ink.Pixel(px, py) == 0;
+        const bool highlight = px < c.split;
+        uint32_t expected =
+            ColorToPixel(GetSysColor(highlight ? (isInk ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT)
+                                               : (isInk ? COLOR_MENUTEXT : COLOR_MENU)));
+        ASSERT_EQ(bar.Pixel(px, py), expected) << c.text << " " << px << "," << py;
+        if (isInk)
+          (highlight ? inkLeft : inkRight)++;
+      }
     }
+    // At 50% the text really straddles the split, so both colours of text are present.
+    EXPECT_EQ(inkLeft > 0, c.split > 0) << c.text;
+    EXPECT_EQ(inkRight > 0, c.split < kWidth) << c.text;
   }
-  // The text really straddles the split, so both colours of text are present.
-  EXPECT_GT(inkLeft, 0);
-  EXPECT_GT(inkRight, 0);
 }
 
 TEST_F(GdiTest, OpaqueTextFillsItsCellAndTransparentTextDoesNot) {
@@ -214,6 +222,43 @@ TEST_F(GdiTest, DrawTextBreaksWordsAndMeasuresWithCalcRect) {
   // Single line ignores line breaks.
   RECT single{0, 0, 200, 0};
   EXPECT_EQ(DrawText(hdc_, "a\nb", -1, &single, DT_SINGLELINE | DT_CALCRECT), m.height);
+}
+
+TEST_F(GdiTest, JapaneseTextBreaksBetweenDoubleByteCharacters) {
+  MutableSystemProfile().codePage = 932;
+  ResetGdi();
+  hdc_ = CreateSurfaceDC(&surface_, 0, 0, RECT{0, 0, 200, 100});
+  HFONT font = MakeFont("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E", -16);
+  SelectObject(hdc_, font);
+  FontMetrics m;
+  GetFontMetrics(font, m);
+  // Four full-width katakana of 16 pixels with no blank: two fit a 40-pixel line.
+  const char* text = "\x83\x41\x83\x43\x83\x45\x83\x47";
+  RECT r{0, 0, 40, 0};
+  EXPECT_EQ(DrawText(hdc_, text, -1, &r, DT_WORDBREAK | DT_CALCRECT), 2 * m.height);
+  EXPECT_EQ(r.right, 32);
+}
+
+TEST_F(GdiTest, UnderlinedFontsDrawALineUnderTheWholeText) {
+  HFONT plain = MakeFont("Arial", -11);
+  HFONT underlined =
+      CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 1, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  Surface a = InkOf(plain, 10, 10, "ab c", 200, 100);
+  Surface b = InkOf(underlined, 10, 10, "ab c", 200, 100);
+  SelectObject(hdc_, plain);
+  const int textWidth = LOWORD(GetTextExtent(hdc_, "ab c", 4));
+  // Some row below the baseline is ink all along the text in b and not in a.
+  FontMetrics m;
+  GetFontMetrics(plain, m);
+  int lineRow = -1;
+  for (int y = 10 + m.ascent; y < 10 + m.height; ++y) {
+    bool full = true;
+    for (int x = 10; x < 10 + textWidth; ++x) full = full && b.Pixel(x, y) == 0;
+    if (full)
+      lineRow = y;
+  }
+  ASSERT_GE(lineRow, 0);
+  EXPECT_NE(a.Pixel(10 + textWidth / 2, lineRow), 0u);  // the blank between b and c
 }
 
 TEST_F(GdiTest, ExpandedTabsGoToEightAverageCharacters) {
