@@ -1,6 +1,7 @@
 // Dialog creation from binary templates, the dialog class and its default procedure, modal loops.
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,16 @@ void BaseUnitsOf(HFONT font, int& baseX, int& baseY) {
   }
 }
 
+// The windows that carry a DialogState, so that no other window's control data is mistaken
+// for one.
+std::set<WORD>& DialogWindows() {
+  static std::set<WORD> windows;
+  return windows;
+}
+
 void DestroyDialogState(void* data) {
   auto* state = static_cast<DialogState*>(data);
+  DialogWindows().erase(WORD(state->self));
   if (state->ownsFont && state->font) DeleteObject(state->font);
   delete state;
 }
@@ -146,13 +155,18 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
 
   DWORD style = t.style & ~WS_VISIBLE;
   DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
-  HWND dialog = CreateWindowEx(exStyle, className, t.caption.c_str(), style, 0, 0, 0, 0, owner,
+  // A popup belongs to the top-level window of whatever window it was given; a child dialog
+  // sits in the window itself.
+  HWND parent = (style & WS_CHILD) || !owner ? owner : GetTopLevel(owner);
+  HWND dialog = CreateWindowEx(exStyle, className, t.caption.c_str(), style, 0, 0, 0, 0, parent,
                                HMENU(), instance, nullptr);
   if (!dialog) {
     if (state->ownsFont) DeleteObject(state->font);
     return {};
   }
   DialogState* s = state.release();
+  s->self = dialog;
+  DialogWindows().insert(WORD(dialog));
   SetControlData(dialog, s, DestroyDialogState);
   SetWindowLong(dialog, DWL_DLGPROC, TokenForProc(proc));
   PlaceDialog(dialog, owner, t, *s);
@@ -283,10 +297,7 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 DialogState* GetDialogState(HWND hwnd) {
-  if (!hwnd || !IsWindow(hwnd)) return nullptr;
-  // Only windows made by the dialog manager carry this record; their procedure is DefDlgProc
-  // (or a class procedure that calls it) and their record is set right after creation.
-  if (!GetWindowLong(hwnd, DWL_DLGPROC) && !IsWindowClass(hwnd, kDialogClassName)) return nullptr;
+  if (!hwnd || !IsWindow(hwnd) || !DialogWindows().count(WORD(hwnd))) return nullptr;
   return static_cast<DialogState*>(GetControlData(hwnd));
 }
 

@@ -10,6 +10,7 @@ namespace win16::user {
 
 // Kept as the dialog window's control data for its whole life.
 struct DialogState {
+  HWND self;                 // the dialog window
   HFONT font{};            // the template's font (0: the system font)
   bool ownsFont = false;     // created for this dialog, deleted with it
   int baseX = 0, baseY = 0;  // dialog base units in pixels
