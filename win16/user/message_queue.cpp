@@ -21,6 +21,7 @@ bool MatchesWindow(HWND msgWindow, HWND filter) {
 
 bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   auto& s = State();
+  if (const RemoteWindowOps* ops = GetRemoteWindowOps(); ops && ops->serve) ops->serve();
   PollBackend();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     bool quit = it->message == WM_QUIT;

@@ -39,3 +39,33 @@ HWND GetTopLevel(HWND hwnd);
 void NotifyParent(HWND control, UINT code);
 
 }  // namespace win16::user
+
+namespace win16::user {
+
+// Windows of another running copy of the program (the single-instance link of the two copies)
+// carry handles from their own range, so the window calls can tell them from local ones. The
+// link installs these operations; the window calls named here hand remote handles to them, and
+// FindWindow asks `findWindow` when no local top-level window matches. `serve` runs whenever a
+// message loop looks at the queue (GetMessage, PeekMessage, WaitMessage), so the first copy
+// answers even inside modal loops and while an update polls. Any member may be null.
+inline constexpr WORD kFirstRemoteHandle = 0xF000;
+inline constexpr WORD kLastRemoteHandle = 0xFEFF;
+inline bool IsRemoteHandle(HWND hwnd) {
+  return hwnd.value >= kFirstRemoteHandle && hwnd.value <= kLastRemoteHandle;
+}
+
+struct RemoteWindowOps {
+  HWND (*findWindow)(LPCSTR className, LPCSTR caption) = nullptr;
+  BOOL (*isWindow)(HWND hwnd) = nullptr;
+  BOOL (*isWindowEnabled)(HWND hwnd) = nullptr;
+  BOOL (*isWindowVisible)(HWND hwnd) = nullptr;
+  BOOL (*isIconic)(HWND hwnd) = nullptr;
+  BOOL (*showWindow)(HWND hwnd, int command) = nullptr;
+  BOOL (*bringWindowToTop)(HWND hwnd) = nullptr;
+  void (*serve)() = nullptr;
+};
+// The table must outlive its installation; null removes it. A window-system reset keeps it.
+void SetRemoteWindowOps(const RemoteWindowOps* ops);
+const RemoteWindowOps* GetRemoteWindowOps();
+
+}  // namespace win16::user

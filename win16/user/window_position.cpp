@@ -189,6 +189,10 @@ void Restore(Window& w) {
 using namespace win16::user;
 
 BOOL ShowWindow(HWND hwnd, int command) {
+  if (IsRemoteHandle(hwnd)) {
+    const RemoteWindowOps* ops = GetRemoteWindowOps();
+    return ops && ops->showWindow ? ops->showWindow(hwnd, command) : FALSE;
+  }
   Window* w = FindWindowRecord(hwnd);
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
@@ -298,6 +302,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
+  if (IsRemoteHandle(hwnd)) {
+    const RemoteWindowOps* ops = GetRemoteWindowOps();
+    return ops && ops->bringWindowToTop ? ops->bringWindowToTop(hwnd) : FALSE;
+  }
   Window* w = FindWindowRecord(hwnd);
   if (!w) return FALSE;
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -124,7 +124,7 @@ WORD AllocateHandle() {
   auto& s = State();
   for (int tries = 0; tries < 0x10000; ++tries) {
     WORD h = s.nextHandle++;
-    if (s.nextHandle >= 0xFF00) s.nextHandle = 0x0100;
+    if (s.nextHandle >= kFirstRemoteHandle) s.nextHandle = 0x0100;
     if (h >= 0x0100 && !s.windows.count(h)) return h;
   }
   return 0;
@@ -394,19 +394,46 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return FindWindowRecord(hwnd) ? TRUE : FALSE; }
+namespace win16::user {
+
+namespace {
+const RemoteWindowOps*& RemoteOps() {
+  static const RemoteWindowOps* ops = nullptr;
+  return ops;
+}
+}  // namespace
+
+void SetRemoteWindowOps(const RemoteWindowOps* ops) { RemoteOps() = ops; }
+const RemoteWindowOps* GetRemoteWindowOps() { return RemoteOps(); }
+
+}  // namespace win16::user
+
+// A remote handle goes to the link's operation, or is no window when there is none.
+#define WIN16_ROUTE_REMOTE(hwnd, member, ...)                              \
+  if (IsRemoteHandle(hwnd)) {                                              \
+    const RemoteWindowOps* ops = GetRemoteWindowOps();                     \
+    return ops && ops->member ? ops->member(__VA_ARGS__) : BOOL{FALSE};    \
+  }
+
+BOOL IsWindow(HWND hwnd) {
+  WIN16_ROUTE_REMOTE(hwnd, isWindow, hwnd)
+  return FindWindowRecord(hwnd) ? TRUE : FALSE;
+}
 
 BOOL IsWindowEnabled(HWND hwnd) {
+  WIN16_ROUTE_REMOTE(hwnd, isWindowEnabled, hwnd)
   Window* w = FindWindowRecord(hwnd);
   return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  WIN16_ROUTE_REMOTE(hwnd, isWindowVisible, hwnd)
   Window* w = FindWindowRecord(hwnd);
   return w && IsVisibleChain(*w) ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
+  WIN16_ROUTE_REMOTE(hwnd, isIconic, hwnd)
   Window* w = FindWindowRecord(hwnd);
   return w && w->iconic ? TRUE : FALSE;
 }
@@ -532,7 +559,8 @@ HWND FindWindow(LPCSTR className, LPCSTR caption) {
     if (caption && w->text != caption) continue;
     return t;
   }
-  return HWND();
+  const RemoteWindowOps* ops = GetRemoteWindowOps();
+  return ops && ops->findWindow ? ops->findWindow(className, caption) : HWND();
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {

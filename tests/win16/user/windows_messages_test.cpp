@@ -6,6 +6,7 @@
 
 #include "test_window.h"
 #include "win16/kernel/clock.h"
+#include "win16/user/window.h"
 
 namespace win16::test {
 namespace {
@@ -216,6 +217,37 @@ TEST_F(WindowsTest, CloseDestroysByDefaultAndSysCommandCloseSendsClose) {
   SendMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(Log().Of(w, {WM_CLOSE, WM_DESTROY}), (Messages{WM_CLOSE, WM_DESTROY}));
   EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  static const user::RemoteWindowOps ops = [] {
+    user::RemoteWindowOps o;
+    o.findWindow = [](LPCSTR, LPCSTR caption) {
+      calls.push_back(std::string("find ") + (caption ? caption : "-"));
+      return HWND(WORD{0xF001});
+    };
+    o.isWindow = [](HWND h) -> BOOL { calls.push_back("is " + std::to_string(h.value)); return TRUE; };
+    o.isIconic = [](HWND) -> BOOL { calls.push_back("iconic"); return TRUE; };
+    o.showWindow = [](HWND, int cmd) -> BOOL { calls.push_back("show " + std::to_string(cmd)); return TRUE; };
+    o.serve = [] { calls.push_back("serve"); };
+    return o;
+  }();
+  HWND local = MakeTopLevel("Here", WS_POPUP, 0, 0, 10, 10);
+  user::SetRemoteWindowOps(&ops);
+  EXPECT_EQ(FindWindow(nullptr, "Here"), local);  // found here: the link is not asked
+  HWND remote = FindWindow(nullptr, "Elsewhere");
+  EXPECT_TRUE(user::IsRemoteHandle(remote));
+  EXPECT_TRUE(IsWindow(remote));
+  EXPECT_TRUE(IsIconic(remote));
+  EXPECT_TRUE(ShowWindow(remote, SW_RESTORE));
+  EXPECT_FALSE(IsWindowEnabled(remote));  // no operation: not a window here
+  MSG msg;
+  PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE);
+  user::SetRemoteWindowOps(nullptr);
+  EXPECT_FALSE(IsWindow(remote));
+  EXPECT_EQ(calls, (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9", "serve"}));
 }
 
 // Timers -----------------------------------------------------------------------------------
