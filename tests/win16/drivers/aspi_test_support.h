@@ -46,14 +46,14 @@ inline std::string ReadText(const std::string& path) {
 
 // winaspi.dll loaded through LoadLibrary, with its two entry points.
 struct LoadedAspi {
-  HINSTANCE library;
+  WORD library = 0;  // the module handle's value (a plain word keeps GCC's flow analysis quiet)
   GetASPISupportInfoProc supportInfo = nullptr;
   SendASPICommandProc send = nullptr;
 
   bool Load() {
-    library = LoadLibrary("WINASPI.DLL");
-    if (static_cast<WORD>(library) < 32) {
-      library = HINSTANCE();
+    library = static_cast<WORD>(LoadLibrary("WINASPI.DLL"));
+    if (library < 32) {
+      library = 0;
       return false;
     }
     supportInfo = reinterpret_cast<GetASPISupportInfoProc>(
@@ -64,8 +64,8 @@ struct LoadedAspi {
   }
   void Free() {
     if (library) {
-      FreeLibrary(library);
-      library = HINSTANCE();
+      FreeLibrary(HINSTANCE(library));
+      library = 0;
     }
   }
   ~LoadedAspi() { Free(); }
