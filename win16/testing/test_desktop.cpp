@@ -39,7 +39,8 @@ void ModifierKeys(Modifiers mods, bool down) {
   // Each modifier goes down (or up) with the state of those already held in its record.
   Modifiers held = down ? Modifiers{} : mods;
   auto one = [&](bool use, UINT vk, bool Modifiers::*field) {
-    if (!use) return;
+    if (!use)
+      return;
     held.*field = down;
     InputEvent e = Event(down ? EventType::KeyDown : EventType::KeyUp, held);
     e.vk = static_cast<uint16_t>(vk);
@@ -71,7 +72,8 @@ display::HeadlessBackend* Headless() {
 
 bool PushInput(const InputEvent& event) {
   display::HeadlessBackend* backend = Headless();
-  if (!backend) return false;
+  if (!backend)
+    return false;
   backend->PushEvent(event);
   return true;
 }
@@ -105,23 +107,27 @@ void DoubleClickAt(int x, int y, Modifiers mods) {
 
 bool ControlCenter(HWND window, int id, POINT* screen) {
   HWND control = GetDlgItem(window, id);
-  if (!control || !screen) return false;
+  if (!control || !screen)
+    return false;
   RECT r;
   GetWindowRect(control, &r);
-  *screen = POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  *screen = POINT{static_cast<int16_t>((r.left + r.right) / 2),
+                  static_cast<int16_t>((r.top + r.bottom) / 2)};
   return true;
 }
 
 bool ClickControl(HWND window, int id, Modifiers mods) {
   POINT p;
-  if (!ControlCenter(window, id, &p)) return false;
+  if (!ControlCenter(window, id, &p))
+    return false;
   ClickAt(p.x, p.y, mods);
   return true;
 }
 
 bool DoubleClickControl(HWND window, int id, Modifiers mods) {
   POINT p;
-  if (!ControlCenter(window, id, &p)) return false;
+  if (!ControlCenter(window, id, &p))
+    return false;
   DoubleClickAt(p.x, p.y, mods);
   return true;
 }
@@ -146,7 +152,8 @@ void PressKey(UINT vk, Modifiers mods) {
 }
 
 void TypeText(const char* text) {
-  if (!text) return;
+  if (!text)
+    return;
   for (const char* p = text; *p; ++p) {
     InputEvent e = Event(EventType::Char, {});
     e.ch = static_cast<unsigned char>(*p);
@@ -164,7 +171,8 @@ int PumpMessages(HWND dialog, int limit) {
       Quit().code = static_cast<int16_t>(msg.wParam);
       break;
     }
-    if (dialog && IsWindow(dialog) && IsDialogMessage(dialog, &msg)) continue;
+    if (dialog && IsWindow(dialog) && IsDialogMessage(dialog, &msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
@@ -172,9 +180,15 @@ int PumpMessages(HWND dialog, int limit) {
   return handled;
 }
 
-bool QuitReceived() { return Quit().received; }
-int QuitCode() { return Quit().code; }
-void ClearQuit() { Quit() = QuitState{}; }
+bool QuitReceived() {
+  return Quit().received;
+}
+int QuitCode() {
+  return Quit().code;
+}
+void ClearQuit() {
+  Quit() = QuitState{};
+}
 
 void AdvanceClock(DWORD ms, DWORD stepMs) {
   if (stepMs == 0 || stepMs >= ms) {
@@ -188,14 +202,17 @@ void AdvanceClock(DWORD ms, DWORD stepMs) {
   }
 }
 
-uint32_t DesktopPixel(int x, int y) { return user::DesktopSurface().Pixel(x, y); }
+uint32_t DesktopPixel(int x, int y) {
+  return user::DesktopSurface().Pixel(x, y);
+}
 
 namespace {
 // The top-level surface and the offset of `hwnd`'s client (or whole) area in it.
 const gdi::Surface* SurfaceOf(HWND hwnd, bool client, int* ox, int* oy) {
   HWND top = user::GetTopLevel(hwnd);
   const gdi::Surface* s = user::WindowSurface(top);
-  if (!s) return nullptr;
+  if (!s)
+    return nullptr;
   RECT topRect, rect;
   GetWindowRect(top, &topRect);
   if (client) {
@@ -218,12 +235,15 @@ uint32_t ClientPixel(HWND hwnd, int x, int y) {
   return s ? s->Pixel(ox + x, oy + y) : 0;
 }
 
-gdi::Surface CaptureDesktop() { return user::DesktopSurface(); }
+gdi::Surface CaptureDesktop() {
+  return user::DesktopSurface();
+}
 
 gdi::Surface CaptureClient(HWND hwnd) {
   int ox = 0, oy = 0;
   const gdi::Surface* s = SurfaceOf(hwnd, true, &ox, &oy);
-  if (!s) return {};
+  if (!s)
+    return {};
   RECT r;
   GetClientRect(hwnd, &r);
   return Crop(*s, ox, oy, r.right, r.bottom);
@@ -232,19 +252,24 @@ gdi::Surface CaptureClient(HWND hwnd) {
 gdi::Surface CaptureWindow(HWND hwnd) {
   int ox = 0, oy = 0;
   const gdi::Surface* s = SurfaceOf(hwnd, false, &ox, &oy);
-  if (!s) return {};
+  if (!s)
+    return {};
   RECT r;
   GetWindowRect(hwnd, &r);
   return Crop(*s, ox, oy, r.right - r.left, r.bottom - r.top);
 }
 
-bool SaveScreenshot(const std::string& pngPath) { return gdi::WritePng(user::DesktopSurface(), pngPath); }
+bool SaveScreenshot(const std::string& pngPath) {
+  return gdi::WritePng(user::DesktopSurface(), pngPath);
+}
 
 bool SaveWindowShot(HWND hwnd, const std::string& pngPath) {
   return gdi::WritePng(CaptureWindow(hwnd), pngPath);
 }
 
-int BeepCount() { return user::BeepCount(); }
+int BeepCount() {
+  return user::BeepCount();
+}
 
 TestDesktop::TestDesktop(int width, int height) {
   user::CloseDesktop();
@@ -264,10 +289,16 @@ TestDesktop::~TestDesktop() {
   UseVirtualClock(false);
 }
 
-display::HeadlessBackend& TestDesktop::Backend() { return *Headless(); }
+display::HeadlessBackend& TestDesktop::Backend() {
+  return *Headless();
+}
 
-void TestDesktop::QueueBoxAnswer(int id) { queued_.push_back(id); }
-void TestDesktop::AnswerBoxesWith(int id) { standing_ = id; }
+void TestDesktop::QueueBoxAnswer(int id) {
+  queued_.push_back(id);
+}
+void TestDesktop::AnswerBoxesWith(int id) {
+  standing_ = id;
+}
 
 int TestDesktop::Respond(const user::MessageBoxInfo& info, void* context) {
   auto* self = static_cast<TestDesktop*>(context);
@@ -277,8 +308,11 @@ int TestDesktop::Respond(const user::MessageBoxInfo& info, void* context) {
     answer = self->queued_.front();
     self->queued_.pop_front();
   }
-  if (answer == -1) return 0;
-  if (answer == 0) answer = info.defaultButton ? info.defaultButton : (info.buttons.empty() ? IDOK : info.buttons.front());
+  if (answer == -1)
+    return 0;
+  if (answer == 0)
+    answer = info.defaultButton ? info.defaultButton
+                                : (info.buttons.empty() ? IDOK : info.buttons.front());
   return answer;
 }
 

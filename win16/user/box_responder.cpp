@@ -24,10 +24,12 @@ void SetMessageBoxResponder(MessageBoxResponder responder, void* context) {
 }
 
 int RespondToMessageBox(const MessageBoxInfo& info) {
-  if (!R().proc) return 0;
+  if (!R().proc)
+    return 0;
   int answer = R().proc(info, R().context);
   // Only a button the box shows can answer it.
-  if (answer && std::find(info.buttons.begin(), info.buttons.end(), answer) == info.buttons.end()) return 0;
+  if (answer && std::find(info.buttons.begin(), info.buttons.end(), answer) == info.buttons.end())
+    return 0;
   return answer;
 }
 
@@ -42,10 +44,13 @@ void UnregisterMessageBoxWindow(HWND box) {
 
 const MessageBoxInfo* FindMessageBoxWindow(HWND box) {
   for (const auto& i : R().open)
-    if (i.box == box && box) return &i;
+    if (i.box == box && box)
+      return &i;
   return nullptr;
 }
 
-void ResetMessageBoxes() { R() = Responder{}; }
+void ResetMessageBoxes() {
+  R() = Responder{};
+}
 
 }  // namespace win16::user

@@ -11,8 +11,8 @@ namespace win16::user {
 enum class BoxIcon { None, Stop, Question, Exclamation, Information };
 
 struct MessageBoxInfo {
-  HWND box;           // the box's own window (0 before it exists)
-  HWND owner;         // as MessageBox was given it
+  HWND box;    // the box's own window (0 before it exists)
+  HWND owner;  // as MessageBox was given it
   std::string text;
   std::string caption;
   UINT style = 0;

@@ -18,55 +18,88 @@ struct CursorArt {
 };
 
 const CursorArt kCursors[] = {
-    {32512, 0, 0,
-     {"X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X........X",
-      "X.....XXXXX", "X..X..X", "X.X X..X", "XX  X..X", "X    X..X", "     X..X", "      X..X",
-      "      X..X", "       XX", nullptr}},
-    {32513, 4, 8,
+    {32512, 0, 0, {"X",           "XX",         "X.X",        "X..X",      "X...X",
+                   "X....X",      "X.....X",    "X......X",   "X.......X", "X........X",
+                   "X.....XXXXX", "X..X..X",    "X.X X..X",   "XX  X..X",  "X    X..X",
+                   "     X..X",   "      X..X", "      X..X", "       XX", nullptr}},
+    {32513,
+     4,
+     8,
      {"XXX XXX", "   X", "   X", "   X", "   X", "   X", "   X", "   X", "   X", "   X", "   X",
       "   X", "   X", "   X", "   X", "   X", "XXX XXX", nullptr}},
-    {32514, 8, 11,
-     {"XXXXXXXXXXXXXXXX", "X..............X", "XXXXXXXXXXXXXXXX", " X............X",
-      " X............X", " X..X.X.X.X...X", "  X..X.X.X...X", "   X..X.X...X", "    X..X...X",
-      "     X....X", "      X..X", "      X..X", "     X....X", "    X......X", "   X...X....X",
-      "  X...X.X....X", " X...X.X.X....X", " X..X.X.X.X...X", " X.X.X.X.X.X..X",
-      "XXXXXXXXXXXXXXXX", "X..............X", "XXXXXXXXXXXXXXXX", nullptr}},
-    {32515, 9, 9,
-     {"         X", "         X", "         X", "         X", "         X", "         X",
-      "         X", "         X", "         X", "XXXXXXXXXXXXXXXXXXX", "         X", "         X",
-      "         X", "         X", "         X", "         X", "         X", "         X",
-      "         X", nullptr}},
-    {32516, 7, 0,
+    {32514,
+     8,
+     11,
+     {"XXXXXXXXXXXXXXXX",
+      "X..............X",
+      "XXXXXXXXXXXXXXXX",
+      " X............X",
+      " X............X",
+      " X..X.X.X.X...X",
+      "  X..X.X.X...X",
+      "   X..X.X...X",
+      "    X..X...X",
+      "     X....X",
+      "      X..X",
+      "      X..X",
+      "     X....X",
+      "    X......X",
+      "   X...X....X",
+      "  X...X.X....X",
+      " X...X.X.X....X",
+      " X..X.X.X.X...X",
+      " X.X.X.X.X.X..X",
+      "XXXXXXXXXXXXXXXX",
+      "X..............X",
+      "XXXXXXXXXXXXXXXX",
+      nullptr}},
+    {32515, 9, 9, {"         X", "         X", "         X", "         X", "         X",
+                   "         X", "         X", "         X", "         X", "XXXXXXXXXXXXXXXXXXX",
+                   "         X", "         X", "         X", "         X", "         X",
+                   "         X", "         X", "         X", "         X", nullptr}},
+    {32516,
+     7,
+     0,
      {"       X", "      X.X", "     X...X", "    X.....X", "   X.......X", "  X.........X",
       " X...........X", "XXXXX.....XXXXX", "    X.....X", "    X.....X", "    X.....X",
       "    X.....X", "    X.....X", "    X.....X", "    X.....X", "    XXXXXXX", nullptr}},
-    {32640, 10, 10,
-     {"          X", "         X.X", "        X...X", "       X.....X", "      XXX...XXX",
-      "     X  X...X  X", "    XX  X...X  XX", "   X.XXXX...XXXX.X", "  X...............X",
-      " X.................X", "  X...............X", "   X.XXXX...XXXX.X", "    XX  X...X  XX",
-      "     X  X...X  X", "      XXX...XXX", "       X.....X", "        X...X", "         X.X",
-      "          X", nullptr}},
-    {32641, 8, 8,
+    {32640,
+     10,
+     10,
+     {"          X",         "         X.X",         "        X...X",       "       X.....X",
+      "      XXX...XXX",     "     X  X...X  X",     "    XX  X...X  XX",   "   X.XXXX...XXXX.X",
+      "  X...............X", " X.................X", "  X...............X", "   X.XXXX...XXXX.X",
+      "    XX  X...X  XX",   "     X  X...X  X",     "      XXX...XXX",     "       X.....X",
+      "        X...X",       "         X.X",         "          X",         nullptr}},
+    {32641,
+     8,
+     8,
      {"XXXXXXXXXXXXXXXX", "X..............X", "X..............X", "X..............X",
       "X..............X", "X..............X", "X..............X", "X..............X",
       "X..............X", "X..............X", "X..............X", "X..............X",
       "X..............X", "X..............X", "X..............X", "XXXXXXXXXXXXXXXX", nullptr}},
-    {32642, 7, 7,
+    {32642,
+     7,
+     7,
      {"XXXXXX", "X....X", "X...X", "X....X", "X.X...X", "XX X...X", "    X...X", "     X...X",
       "      X...X X", "       X...XX", "        X..X", "        X...X", "       X....X",
       "        XXXXX", nullptr}},
-    {32643, 7, 7,
+    {32643,
+     7,
+     7,
      {"        XXXXXX", "        X....X", "         X...X", "        X....X", "       X...X.X",
-      "      X...X XX", "     X...X", "    X...X", "X  X...X", "XXX...X", "X..X", "X...X",
-      "X....X", "XXXXXX", nullptr}},
-    {32644, 10, 4,
+      "      X...X XX", "     X...X", "    X...X", "X  X...X", "XXX...X", "X..X", "X...X", "X....X",
+      "XXXXXX", nullptr}},
+    {32644,
+     10,
+     4,
      {"    X         X", "   XX         XX", "  X.X         X.X", " X..XXXXXXXXXXX..X",
       "X..................X", " X..XXXXXXXXXXX..X", "  X.X         X.X", "   XX         XX",
       "    X         X", nullptr}},
-    {32645, 4, 10,
-     {"    X", "   X.X", "  X...X", " X.....X", "XXXX.XXXX", "   X.X", "   X.X", "   X.X",
-      "   X.X", "   X.X", "   X.X", "   X.X", "   X.X", "   X.X", "   X.X", "   X.X",
-      "XXXX.XXXX", " X.....X", "  X...X", "   X.X", "    X", nullptr}},
+    {32645, 4, 10, {"    X",   "   X.X", "  X...X", " X.....X", "XXXX.XXXX", "   X.X",
+                    "   X.X",  "   X.X", "   X.X",  "   X.X",   "   X.X",    "   X.X",
+                    "   X.X",  "   X.X", "   X.X",  "   X.X",   "XXXX.XXXX", " X.....X",
+                    "  X...X", "   X.X", "    X",   nullptr}},
 };
 
 struct CursorImageRecord {
@@ -95,7 +128,8 @@ const CursorImageRecord* Image(HCURSOR cursor) {
       for (int y = 0; y < h; ++y) {
         for (int x = 0; art.rows[y][x]; ++x) {
           char c = art.rows[y][x];
-          if (c != 'X' && c != '.') continue;
+          if (c != 'X' && c != '.')
+            continue;
           r.image.SetPixel(x, y, c == 'X' ? 0x000000 : 0xFFFFFF);
           r.mask[static_cast<size_t>(y) * w + x] = 1;
         }
@@ -104,7 +138,8 @@ const CursorImageRecord* Image(HCURSOR cursor) {
     built = true;
   }
   size_t index = static_cast<size_t>(cursor.value - kCursorBase);
-  if (cursor.value < kCursorBase || index >= std::size(kCursors)) return nullptr;
+  if (cursor.value < kCursorBase || index >= std::size(kCursors))
+    return nullptr;
   return &images[index];
 }
 
@@ -128,17 +163,28 @@ void DamageCursor() {
 
 const gdi::Surface* CursorImage(HCURSOR cursor, POINT* hotSpot, const std::vector<uint8_t>** mask) {
   const CursorImageRecord* r = Image(cursor);
-  if (!r) return nullptr;
-  if (hotSpot) *hotSpot = r->hot;
-  if (mask) *mask = &r->mask;
+  if (!r)
+    return nullptr;
+  if (hotSpot)
+    *hotSpot = r->hot;
+  if (mask)
+    *mask = &r->mask;
   return &r->image;
 }
 
-int CursorCount() { return C().count; }
-HCURSOR CurrentCursor() { return C().current; }
-void ResetCursors() { C() = CursorState{}; }
+int CursorCount() {
+  return C().count;
+}
+HCURSOR CurrentCursor() {
+  return C().current;
+}
+void ResetCursors() {
+  C() = CursorState{};
+}
 
-HCURSOR ClassCursor(const Window& w) { return w.cls->wc.hCursor; }
+HCURSOR ClassCursor(const Window& w) {
+  return w.cls->wc.hCursor;
+}
 
 }  // namespace win16::user
 
@@ -146,21 +192,26 @@ using namespace win16::user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   (void)instance;  // the program has no cursor resources: every instance sees the system's
-  if (!name || !IS_INTRESOURCE(name)) return HCURSOR();
+  if (!name || !IS_INTRESOURCE(name))
+    return HCURSOR();
   for (size_t i = 0; i < std::size(kCursors); ++i)
-    if (kCursors[i].id == RESOURCE_ID(name)) return HCURSOR(static_cast<WORD>(kCursorBase + i));
+    if (kCursors[i].id == RESOURCE_ID(name))
+      return HCURSOR(static_cast<WORD>(kCursorBase + i));
   return HCURSOR();
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = C().current;
-  if (old == cursor) return old;
+  if (old == cursor)
+    return old;
   C().current = cursor;
   DamageCursor();
   return old;
 }
 
-HCURSOR GetCursor() { return C().current; }
+HCURSOR GetCursor() {
+  return C().current;
+}
 
 int ShowCursor(BOOL show) {
   C().count += show ? 1 : -1;

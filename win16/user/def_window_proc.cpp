@@ -12,15 +12,16 @@ namespace {
 // A class background is a brush or, in the form programs use, a system colour index plus one.
 HBRUSH BackgroundBrush(const Window& w) {
   HBRUSH b = w.cls->wc.hbrBackground;
-  if (!b) return HBRUSH();
+  if (!b)
+    return HBRUSH();
   if (b.value >= 1 && b.value <= COLOR_ENDCOLORS + 1 && GetObject(b, 0, nullptr) <= 0)
     return win16::gdi::SysColorBrush(b.value - 1);
   return b;
 }
 
 bool IsButtonDown(UINT m) {
-  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_NCLBUTTONDOWN ||
-         m == WM_NCRBUTTONDOWN || m == WM_NCMBUTTONDOWN;
+  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN ||
+         m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN || m == WM_NCMBUTTONDOWN;
 }
 
 void StartDrag(Window& top) {
@@ -34,23 +35,33 @@ void StartDrag(Window& top) {
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   switch (wParam & 0xFFF0) {
     case SC_CLOSE:
-      if (!(w->cls->wc.style & CS_NOCLOSE)) SendMessage(hwnd, WM_CLOSE, 0, 0);
+      if (!(w->cls->wc.style & CS_NOCLOSE))
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MINIMIZE:
+      ShowWindow(hwnd, SW_MINIMIZE);
+      return 0;
+    case SC_RESTORE:
+      ShowWindow(hwnd, SW_RESTORE);
+      return 0;
     case SC_MOVE:
-      if (!(w->style & WS_CHILD)) StartDrag(*w);
+      if (!(w->style & WS_CHILD))
+        StartDrag(*w);
       return 0;
     case SC_KEYMENU:
-      if (lParam == ' ' && (w->style & WS_SYSMENU)) ShowSystemMenu(hwnd);
+      if (lParam == ' ' && (w->style & WS_SYSMENU))
+        ShowSystemMenu(hwnd);
       return 0;
     case SC_MOUSEMENU:
-      if (w->style & WS_SYSMENU) ShowSystemMenu(hwnd);
+      if (w->style & WS_SYSMENU)
+        ShowSystemMenu(hwnd);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -62,16 +73,19 @@ using namespace win16::user;
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+        w->text = cs->lpszName;
       return TRUE;
     }
     case WM_NCCALCSIZE: {
       auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r) return 0;
+      if (!r)
+        return 0;
       FrameMetrics f = ComputeFrame(*w);
       r->left = static_cast<int16_t>(r->left + f.left);
       r->top = static_cast<int16_t>(r->top + f.top);
@@ -79,8 +93,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       r->bottom = static_cast<int16_t>(r->bottom - f.bottom);
       return 0;
     }
-    case WM_NCHITTEST: return FrameHitTest(*w, MAKEPOINT(lParam));
-    case WM_NCPAINT: PaintFrame(*w); return 0;
+    case WM_NCHITTEST:
+      return FrameHitTest(*w, MAKEPOINT(lParam));
+    case WM_NCPAINT:
+      PaintFrame(*w);
+      return 0;
     case WM_NCACTIVATE:
       w->ncActive = wParam != 0;
       PaintFrame(*w);
@@ -97,17 +114,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       if (w->style & WS_CHILD) {
         LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
-        if (r) return r;
+        if (r)
+          return r;
       }
       return MA_ACTIVATE;
     case WM_SETCURSOR: {
       if (w->style & WS_CHILD) {
-        if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+          return TRUE;
       }
       int hit = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
       UINT mouse = HIWORD(static_cast<DWORD>(lParam));
       if (hit == HTERROR) {
-        if (IsButtonDown(mouse)) MessageBeep(0);
+        if (IsButtonDown(mouse))
+          MessageBeep(0);
         return FALSE;
       }
       if (hit == HTCLIENT) {
@@ -122,33 +142,41 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
       return FALSE;
     }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return SysCommand(hwnd, wParam, lParam);
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1L << 29))) {
-        if (Window* top = TopLevelOf(w)) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (Window* top = TopLevelOf(w))
+          SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
       return 0;
     case WM_SYSCHAR:
       if (wParam == ' ') {
-        if (Window* top = TopLevelOf(w)) SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        if (Window* top = TopLevelOf(w))
+          SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
       }
       return 0;
     case WM_SETTEXT: {
       auto* text = reinterpret_cast<LPCSTR>(lParam);
       w->text = text ? text : "";
-      if ((w->style & WS_CAPTION) == WS_CAPTION) PaintFrame(*w);
+      if ((w->style & WS_CAPTION) == WS_CAPTION)
+        PaintFrame(*w);
       return TRUE;
     }
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
-      if (!buffer || wParam == 0) return 0;
+      if (!buffer || wParam == 0)
+        return 0;
       size_t n = std::min<size_t>(w->text.size(), wParam - 1u);
       std::memcpy(buffer, w->text.data(), n);
       buffer[n] = '\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
     case WM_ERASEBKGND: {
       HDC dc(static_cast<WORD>(wParam));
       RECT r;
@@ -158,7 +186,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
       HBRUSH brush = BackgroundBrush(*w);
-      if (!brush) return 0;
+      if (!brush)
+        return 0;
       FillRect(dc, &r, brush);
       return 1;
     }
@@ -173,13 +202,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if ((w = FindWindowRecord(hwnd)) && w->iconic) {
-        if (HICON icon = ClassIcon(*w)) DrawIcon(dc, 0, 0, icon);
+        if (HICON icon = ClassIcon(*w))
+          DrawIcon(dc, 0, 0, icon);
       }
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_QUERYDRAGICON: return ClassIcon(*w).value;
-    case WM_SETREDRAW: w->redrawOff = wParam == 0; return 0;
+    case WM_QUERYDRAGICON:
+      return ClassIcon(*w).value;
+    case WM_SETREDRAW:
+      w->redrawOff = wParam == 0;
+      return 0;
     case WM_CTLCOLOR: {
       HDC dc(static_cast<WORD>(wParam));
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -189,8 +222,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return win16::gdi::SysColorBrush(COLOR_WINDOW).value;
     }
     case WM_CANCELMODE:
-      if (State().capture == hwnd) ReleaseCapture();
-      if (State().dragWindow == hwnd) CancelDrag();
+      if (State().capture == hwnd)
+        ReleaseCapture();
+      if (State().dragWindow == hwnd)
+        CancelDrag();
       return 0;
     case WM_GETMINMAXINFO: {
       auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -208,24 +243,38 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Window* top = TopLevelOf(w);
       switch (static_cast<int16_t>(wParam)) {
         case HTCAPTION:
-          if (top) StartDrag(*top);
+          if (top)
+            StartDrag(*top);
           return 0;
-        case HTSYSMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam); return 0;
-        case HTMINBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); return 0;
-        case HTMAXBUTTON: SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam); return 0;
-        default: return 0;
+        case HTSYSMENU:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+          return 0;
+        case HTMINBUTTON:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+          return 0;
+        case HTMAXBUTTON:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+          return 0;
+        default:
+          return 0;
       }
     }
     case WM_NCLBUTTONDBLCLK:
       switch (static_cast<int16_t>(wParam)) {
-        case HTSYSMENU: SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam); return 0;
-        case HTCAPTION:
-          if (w->iconic) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
-          else if (w->style & WS_MAXIMIZEBOX) SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+        case HTSYSMENU:
+          SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
           return 0;
-        default: return 0;
+        case HTCAPTION:
+          if (w->iconic)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+          else if (w->style & WS_MAXIMIZEBOX)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+          return 0;
+        default:
+          return 0;
       }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

@@ -26,15 +26,19 @@ Desktop& D() {
 
 RECT Clip(const RECT& r, int width, int height) {
   RECT c{std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0),
-         static_cast<int16_t>(std::min<int>(r.right, width)), static_cast<int16_t>(std::min<int>(r.bottom, height))};
-  if (c.right < c.left) c.right = c.left;
-  if (c.bottom < c.top) c.bottom = c.top;
+         static_cast<int16_t>(std::min<int>(r.right, width)),
+         static_cast<int16_t>(std::min<int>(r.bottom, height))};
+  if (c.right < c.left)
+    c.right = c.left;
+  if (c.bottom < c.top)
+    c.bottom = c.top;
   return c;
 }
 
 void Blit(gdi::Surface& dst, const gdi::Surface& src, int x, int y, const RECT& area) {
   int x0 = std::max<int>(area.left, x), y0 = std::max<int>(area.top, y);
-  int x1 = std::min<int>(area.right, x + src.Width()), y1 = std::min<int>(area.bottom, y + src.Height());
+  int x1 = std::min<int>(area.right, x + src.Width()),
+      y1 = std::min<int>(area.bottom, y + src.Height());
   for (int yy = y0; yy < y1; ++yy) {
     const uint32_t* s = src.Row(yy - y) + (x0 - x);
     std::copy(s, s + std::max(0, x1 - x0), dst.Row(yy) + x0);
@@ -42,19 +46,21 @@ void Blit(gdi::Surface& dst, const gdi::Surface& src, int x, int y, const RECT& 
 }
 
 void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
-  if (w.text.empty()) return;
+  if (w.text.empty())
+    return;
   HFONT font(GetStockObject(ANSI_VAR_FONT));
   SIZE size = gdi::MeasureText(font, w.text.c_str(), static_cast<int>(w.text.size()));
   RECT sr = ScreenRect(w);
   int cx = (sr.left + sr.right) / 2;
   int x = cx - size.cx / 2, y = sr.bottom + 2;
   bool active = State().active == w.handle;
-  RECT box{static_cast<int16_t>(x - 1), static_cast<int16_t>(y), static_cast<int16_t>(x + size.cx + 1),
-           static_cast<int16_t>(y + size.cy)};
+  RECT box{static_cast<int16_t>(x - 1), static_cast<int16_t>(y),
+           static_cast<int16_t>(x + size.cx + 1), static_cast<int16_t>(y + size.cy)};
   RECT clip = Clip(box, fb.Width(), fb.Height());
-  clip = RECT{std::max(clip.left, area.left), std::max(clip.top, area.top), std::min(clip.right, area.right),
-              std::min(clip.bottom, area.bottom)};
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  clip = RECT{std::max(clip.left, area.left), std::max(clip.top, area.top),
+              std::min(clip.right, area.right), std::min(clip.bottom, area.bottom)};
+  if (clip.right <= clip.left || clip.bottom <= clip.top)
+    return;
   if (active) {
     uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_HIGHLIGHT));
     for (int yy = clip.top; yy < clip.bottom; ++yy)
@@ -65,22 +71,28 @@ void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
 }
 
 void DrawCursor(gdi::Surface& fb, const RECT& area) {
-  if (CursorCount() < 0) return;
+  if (CursorCount() < 0)
+    return;
   HCURSOR cursor = CurrentCursor();
-  if (!cursor) return;
+  if (!cursor)
+    return;
   POINT hot{0, 0};
   const std::vector<uint8_t>* mask = nullptr;
   const gdi::Surface* image = CursorImage(cursor, &hot, &mask);
-  if (!image || !mask) return;
+  if (!image || !mask)
+    return;
   POINT pos = State().cursorPos;
   int ox = pos.x - hot.x, oy = pos.y - hot.y;
   for (int y = 0; y < image->Height(); ++y) {
     int sy = oy + y;
-    if (sy < area.top || sy >= area.bottom) continue;
+    if (sy < area.top || sy >= area.bottom)
+      continue;
     for (int x = 0; x < image->Width(); ++x) {
       int sx = ox + x;
-      if (sx < area.left || sx >= area.right) continue;
-      if ((*mask)[static_cast<size_t>(y) * image->Width() + x]) fb.SetPixel(sx, sy, image->Pixel(x, y));
+      if (sx < area.left || sx >= area.right)
+        continue;
+      if ((*mask)[static_cast<size_t>(y) * image->Width() + x])
+        fb.SetPixel(sx, sy, image->Pixel(x, y));
     }
   }
 }
@@ -88,28 +100,36 @@ void DrawCursor(gdi::Surface& fb, const RECT& area) {
 void Compose(const RECT& area) {
   gdi::Surface& fb = D().framebuffer;
   uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND));
-  for (int y = area.top; y < area.bottom; ++y) std::fill(fb.Row(y) + area.left, fb.Row(y) + area.right, bg);
+  for (int y = area.top; y < area.bottom; ++y)
+    std::fill(fb.Row(y) + area.left, fb.Row(y) + area.right, bg);
   auto& tops = State().topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
-    if (!w || !(w->style & WS_VISIBLE)) continue;
+    if (!w || !(w->style & WS_VISIBLE))
+      continue;
     EnsureSurface(*w);
     RECT sr = ScreenRect(*w);
     Blit(fb, *w->surface, sr.left, sr.top, area);
-    if (w->iconic) DrawIconTitle(fb, *w, area);
+    if (w->iconic)
+      DrawIconTitle(fb, *w, area);
   }
   DrawCursor(fb, area);
 }
 
 }  // namespace
 
-display::Backend* Backend() { return D().open ? D().backend.get() : nullptr; }
+display::Backend* Backend() {
+  return D().open ? D().backend.get() : nullptr;
+}
 
 bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int height, int scale) {
   Desktop& d = D();
-  if (d.open) CloseDesktop();
-  if (!backend || width <= 0 || height <= 0) return false;
-  if (!backend->Open(width, height, scale)) return false;
+  if (d.open)
+    CloseDesktop();
+  if (!backend || width <= 0 || height <= 0)
+    return false;
+  if (!backend->Open(width, height, scale))
+    return false;
   d.backend = std::move(backend);
   d.framebuffer.Resize(width, height, 0);
   d.open = true;
@@ -122,12 +142,14 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
 bool OpenDesktop() {
   const SystemProfile& p = GetSystemProfile();
   auto backend = display::CreateBackend(p.backend);
-  if (!backend) return false;
+  if (!backend)
+    return false;
   return OpenDesktopWith(std::move(backend), p.width, p.height, p.scale);
 }
 
 void EnsureDesktop() {
-  if (D().open) return;
+  if (D().open)
+    return;
   // A window made before the entry opened a display (a unit test, a tool) lives on a headless
   // desktop of the profile's size.
   const SystemProfile& p = GetSystemProfile();
@@ -135,14 +157,20 @@ void EnsureDesktop() {
                   p.height > 0 ? p.height : 480, 1);
 }
 
-bool DesktopOpen() { return D().open; }
-display::Backend* DesktopBackend() { return Backend(); }
+bool DesktopOpen() {
+  return D().open;
+}
+display::Backend* DesktopBackend() {
+  return Backend();
+}
 
 void MarkDamage(const RECT& screen) {
   Desktop& d = D();
-  if (!d.open) return;
+  if (!d.open)
+    return;
   RECT c = Clip(screen, d.framebuffer.Width(), d.framebuffer.Height());
-  if (c.right <= c.left || c.bottom <= c.top) return;
+  if (c.right <= c.left || c.bottom <= c.top)
+    return;
   if (!d.damaged) {
     d.damage = c;
     d.damaged = true;
@@ -154,13 +182,15 @@ void MarkDamage(const RECT& screen) {
 
 void MarkWindowDamage(const Window& w) {
   RECT sr = ScreenRect(w);
-  if (w.iconic) sr.bottom = static_cast<int16_t>(sr.bottom + 24), sr.left -= 24, sr.right += 24;
+  if (w.iconic)
+    sr.bottom = static_cast<int16_t>(sr.bottom + 24), sr.left -= 24, sr.right += 24;
   MarkDamage(sr);
 }
 
 void FlushDisplay() {
   Desktop& d = D();
-  if (!d.open || !d.damaged) return;
+  if (!d.open || !d.damaged)
+    return;
   RECT area = d.damage;
   d.damaged = false;
   Compose(area);
@@ -175,12 +205,15 @@ const gdi::Surface& DesktopSurface() {
 
 const gdi::Surface* WindowSurface(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || (w->style & WS_CHILD)) return nullptr;
+  if (!w || (w->style & WS_CHILD))
+    return nullptr;
   EnsureSurface(*w);
   return w->surface.get();
 }
 
-int BeepCount() { return State().beepCount; }
+int BeepCount() {
+  return State().beepCount;
+}
 
 void ResetDesktopState() {
   Desktop& d = D();
@@ -190,7 +223,8 @@ void ResetDesktopState() {
 void CloseDesktop() {
   auto& s = State();
   // Windows go away with their messages, as if the program had closed them.
-  for (int guard = 0; guard < 1000 && !s.topLevels.empty(); ++guard) DestroyWindow(s.topLevels.front());
+  for (int guard = 0; guard < 1000 && !s.topLevels.empty(); ++guard)
+    DestroyWindow(s.topLevels.front());
   s.windows.clear();
   s.topLevels.clear();
   ClearClasses(true);

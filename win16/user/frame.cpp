@@ -17,14 +17,18 @@ RECT R(int l, int t, int r, int b) {
 }
 
 bool HasModalFrame(const Window& w) {
-  if (w.style & WS_CHILD) return false;
-  if (w.exStyle & WS_EX_DLGMODALFRAME) return true;
-  if (IsDialogWindow(w) && (w.style & DS_MODALFRAME)) return true;
+  if (w.style & WS_CHILD)
+    return false;
+  if (w.exStyle & WS_EX_DLGMODALFRAME)
+    return true;
+  if (IsDialogWindow(w) && (w.style & DS_MODALFRAME))
+    return true;
   return (w.style & WS_DLGFRAME) && !(w.style & WS_BORDER);
 }
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
-  if (r <= l || b <= t) return;
+  if (r <= l || b <= t)
+    return;
   HBRUSH brush = CreateSolidBrush(c);
   RECT rect = R(l, t, r, b);
   FillRect(dc, &rect, brush);
@@ -42,7 +46,8 @@ void Outline(HDC dc, const RECT& r, COLORREF c) {
 
 FrameMetrics ComputeFrame(const Window& w) {
   FrameMetrics f;
-  if (w.iconic) return f;
+  if (w.iconic)
+    return f;
   int width = w.rect.right - w.rect.left;
   int border = 0;
   if (w.style & WS_THICKFRAME)
@@ -59,12 +64,14 @@ FrameMetrics ComputeFrame(const Window& w) {
     f.captionRect = R(border, border, width - border, border + h);
     int box = GetSystemMetrics(SM_CXSIZE);
     int right = width - border;
-    if (w.style & WS_SYSMENU) f.sysMenuRect = R(border, border, border + box, border + h);
+    if (w.style & WS_SYSMENU)
+      f.sysMenuRect = R(border, border, border + box, border + h);
     if (w.style & WS_MAXIMIZEBOX) {
       f.maxRect = R(right - box, border, right, border + h);
       right -= box;
     }
-    if (w.style & WS_MINIMIZEBOX) f.minRect = R(right - box, border, right, border + h);
+    if (w.style & WS_MINIMIZEBOX)
+      f.minRect = R(right - box, border, right, border + h);
     f.top = border + h + 1;
   }
   return f;
@@ -74,27 +81,37 @@ int FrameHitTest(const Window& w, POINT screen) {
   RECT sr = ScreenRect(w);
   if (screen.x < sr.left || screen.x >= sr.right || screen.y < sr.top || screen.y >= sr.bottom)
     return HTNOWHERE;
-  if (w.iconic) return HTCAPTION;
+  if (w.iconic)
+    return HTCAPTION;
   POINT p{static_cast<int16_t>(screen.x - sr.left), static_cast<int16_t>(screen.y - sr.top)};
-  auto in = [&](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
-  if (in(w.client)) return HTCLIENT;
+  auto in = [&](const RECT& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+  };
+  if (in(w.client))
+    return HTCLIENT;
   FrameMetrics f = ComputeFrame(w);
   if (f.caption && in(f.captionRect)) {
-    if (in(f.sysMenuRect)) return HTSYSMENU;
-    if (in(f.minRect)) return HTMINBUTTON;
-    if (in(f.maxRect)) return HTMAXBUTTON;
+    if (in(f.sysMenuRect))
+      return HTSYSMENU;
+    if (in(f.minRect))
+      return HTMINBUTTON;
+    if (in(f.maxRect))
+      return HTMAXBUTTON;
     return HTCAPTION;
   }
   return HTBORDER;
 }
 
 void PaintFrame(Window& w) {
-  if (!IsVisibleChain(w) || w.iconic) return;
+  if (!IsVisibleChain(w) || w.iconic)
+    return;
   FrameMetrics f = ComputeFrame(w);
-  if (f.border == 0 && !f.caption) return;
+  if (f.border == 0 && !f.caption)
+    return;
   HWND hwnd = w.handle;
   HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
+  if (!dc)
+    return;
   int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
   bool active = w.ncActive;
   bool threeD = Uses3DLook(hwnd);
@@ -104,7 +121,8 @@ void PaintFrame(Window& w) {
     Outline(dc, all, frameColor);
     COLORREF band = GetSysColor(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER);
     for (int i = 1; i < f.border - 1; ++i) Outline(dc, R(i, i, width - i, height - i), band);
-    Outline(dc, R(f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1), frameColor);
+    Outline(dc, R(f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1),
+            frameColor);
   } else if (HasModalFrame(w)) {
     Outline(dc, all, frameColor);
     RECT inner = R(1, 1, width - 1, height - 1);
@@ -117,7 +135,8 @@ void PaintFrame(Window& w) {
       COLORREF band = GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
       for (int i = 1; i < f.border - 1; ++i) Outline(dc, R(i, i, width - i, height - i), band);
     }
-    Outline(dc, R(f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1), frameColor);
+    Outline(dc, R(f.border - 1, f.border - 1, width - f.border + 1, height - f.border + 1),
+            frameColor);
   } else if (f.border > 0) {
     Outline(dc, all, frameColor);
   }
@@ -125,19 +144,27 @@ void PaintFrame(Window& w) {
     const RECT& c = f.captionRect;
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     RECT textArea = c;
-    if (f.sysMenuRect.right > f.sysMenuRect.left) textArea.left = static_cast<int16_t>(f.sysMenuRect.right + 1);
+    if (f.sysMenuRect.right > f.sysMenuRect.left)
+      textArea.left = static_cast<int16_t>(f.sysMenuRect.right + 1);
     int rightEdge = c.right;
-    if (f.minRect.right > f.minRect.left) rightEdge = std::min<int>(rightEdge, f.minRect.left);
-    if (f.maxRect.right > f.maxRect.left) rightEdge = std::min<int>(rightEdge, f.maxRect.left);
-    if (rightEdge < c.right) textArea.right = static_cast<int16_t>(rightEdge - 1);
-    win16::gdi::DrawCaptionBar(dc, textArea, active, w.text.c_str(), static_cast<int>(w.text.size()));
+    if (f.minRect.right > f.minRect.left)
+      rightEdge = std::min<int>(rightEdge, f.minRect.left);
+    if (f.maxRect.right > f.maxRect.left)
+      rightEdge = std::min<int>(rightEdge, f.maxRect.left);
+    if (rightEdge < c.right)
+      textArea.right = static_cast<int16_t>(rightEdge - 1);
+    win16::gdi::DrawCaptionBar(dc, textArea, active, w.text.c_str(),
+                               static_cast<int>(w.text.size()));
     if (f.sysMenuRect.right > f.sysMenuRect.left) {
       win16::gdi::DrawSystemMenuBox(dc, f.sysMenuRect, false);
       Fill(dc, f.sysMenuRect.right, c.top, f.sysMenuRect.right + 1, c.bottom, frameColor);
     }
-    if (rightEdge < c.right) Fill(dc, rightEdge - 1, c.top, rightEdge, c.bottom, frameColor);
-    if (f.minRect.right > f.minRect.left) win16::gdi::DrawMinimizeBox(dc, f.minRect, false);
-    if (f.maxRect.right > f.maxRect.left) win16::gdi::DrawMaximizeBox(dc, f.maxRect, false);
+    if (rightEdge < c.right)
+      Fill(dc, rightEdge - 1, c.top, rightEdge, c.bottom, frameColor);
+    if (f.minRect.right > f.minRect.left)
+      win16::gdi::DrawMinimizeBox(dc, f.minRect, false);
+    if (f.maxRect.right > f.maxRect.left)
+      win16::gdi::DrawMaximizeBox(dc, f.maxRect, false);
     Fill(dc, f.border, c.bottom, width - f.border, c.bottom + 1, frameColor);
     SelectObject(dc, oldFont);
   }

@@ -35,7 +35,8 @@ void Box(IconImage& img, int l, int t, int r, int b, uint32_t color) {
 void Glyph(IconImage& img, int ox, int oy, const char* const* rows, uint32_t color) {
   for (int y = 0; rows[y]; ++y)
     for (int x = 0; rows[y][x]; ++x)
-      if (rows[y][x] == 'X') Box(img, ox + x, oy + y, ox + x + 1, oy + y + 1, color);
+      if (rows[y][x] == 'X')
+        Box(img, ox + x, oy + y, ox + x + 1, oy + y + 1, color);
 }
 
 IconImage Blank() {
@@ -110,39 +111,50 @@ IconTable& Icons() {
 
 bool IsSystemIcon(HICON icon) {
   for (auto& [id, h] : Icons().system)
-    if (h == icon) return true;
+    if (h == icon)
+      return true;
   return false;
 }
 
 }  // namespace
 
-HICON ClassIcon(const Window& w) { return w.cls->wc.hIcon; }
+HICON ClassIcon(const Window& w) {
+  return w.cls->wc.hIcon;
+}
 
 }  // namespace win16::user
 
 using namespace win16::user;
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-  if (!name) return HICON();
+  if (!name)
+    return HICON();
   if (IS_INTRESOURCE(name) && RESOURCE_ID(name) >= 32512 && RESOURCE_ID(name) <= 32516 &&
       (!instance || !FindResource(instance, name, RT_GROUP_ICON))) {
     auto& system = Icons().system;
     WORD id = RESOURCE_ID(name);
     auto it = system.find(id);
-    if (it != system.end() && win16::gdi::GetIconImage(it->second)) return it->second;
+    if (it != system.end() && win16::gdi::GetIconImage(it->second))
+      return it->second;
     HICON icon = win16::gdi::CreateIconFromImage(SystemIconImage(id));
-    if (icon) system[id] = icon;
+    if (icon)
+      system[id] = icon;
     return icon;
   }
-  if (!instance) return HICON();
+  if (!instance)
+    return HICON();
   HRSRC res = FindResource(instance, name, RT_GROUP_ICON);
-  if (!res) return HICON();
+  if (!res)
+    return HICON();
   HGLOBAL mem = LoadResource(instance, res);
-  if (!mem) return HICON();
+  if (!mem)
+    return HICON();
   const auto* data = static_cast<const BYTE*>(LockResource(mem));
   HICON icon;
-  if (data) icon = win16::gdi::CreateIconFromIco(data, SizeofResource(instance, res));
-  if (data) GlobalUnlock(mem);
+  if (data)
+    icon = win16::gdi::CreateIconFromIco(data, SizeofResource(instance, res));
+  if (data)
+    GlobalUnlock(mem);
   FreeResource(mem);
   return icon;
 }
@@ -152,7 +164,9 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 }
 
 BOOL DestroyIcon(HICON icon) {
-  if (!icon) return FALSE;
-  if (IsSystemIcon(icon)) return TRUE;
+  if (!icon)
+    return FALSE;
+  if (IsSystemIcon(icon))
+    return TRUE;
   return win16::gdi::DestroyIconHandle(icon) ? TRUE : FALSE;
 }

@@ -23,7 +23,8 @@ void SetUserIdleHook(IdleHookProc hook, void* context) {
 
 bool RunUserIdleHook() {
   Hook& h = H();
-  if (!h.proc || h.running) return false;
+  if (!h.proc || h.running)
+    return false;
   h.running = true;
   bool acted = h.proc(h.context);
   h.running = false;
@@ -31,7 +32,9 @@ bool RunUserIdleHook() {
 }
 
 namespace user {
-void ResetIdleHook() { H() = Hook{}; }
+void ResetIdleHook() {
+  H() = Hook{};
+}
 }  // namespace user
 
 }  // namespace win16

@@ -35,20 +35,24 @@ RECT ClientScreenRect(const Window& w) {
 // the sibling beneath them, then to their parent. Disabled children are skipped (their parent
 // gets the point); a disabled top-level window is returned with HTERROR.
 Hit HitInWindow(Window& w, POINT pt) {
-  if (!(w.style & WS_CHILD) && (w.style & WS_DISABLED)) return Hit{w.handle, HTERROR};
+  if (!(w.style & WS_CHILD) && (w.style & WS_DISABLED))
+    return Hit{w.handle, HTERROR};
   if (!w.iconic && Contains(ClientScreenRect(w), pt)) {
     std::vector<HWND> children = w.children;
     for (HWND c : children) {
       Window* cw = FindWindowRecord(c);
-      if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
-      if (!Contains(ScreenRect(*cw), pt)) continue;
+      if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
+        continue;
+      if (!Contains(ScreenRect(*cw), pt))
+        continue;
       Hit h = HitInWindow(*cw, pt);
-      if (h.code != HTTRANSPARENT) return h;
+      if (h.code != HTTRANSPARENT)
+        return h;
     }
   }
   HWND self = w.handle;
-  int code = static_cast<int16_t>(
-      SendMessage(self, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
+  int code = static_cast<int16_t>(SendMessage(
+      self, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))));
   return Hit{self, code};
 }
 
@@ -56,9 +60,11 @@ Hit HitAt(POINT pt) {
   std::vector<HWND> tops = State().topLevels;
   for (HWND t : tops) {
     Window* w = FindWindowRecord(t);
-    if (!w || !(w->style & WS_VISIBLE) || !Contains(ScreenRect(*w), pt)) continue;
+    if (!w || !(w->style & WS_VISIBLE) || !Contains(ScreenRect(*w), pt))
+      continue;
     Hit h = HitInWindow(*w, pt);
-    if (h.code != HTTRANSPARENT) return h;
+    if (h.code != HTTRANSPARENT)
+      return h;
   }
   return Hit{};
 }
@@ -68,16 +74,23 @@ void SetCursorFor(HWND hwnd, int hit, UINT mouseMessage) {
     SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
     return;
   }
-  SendMessage(hwnd, WM_SETCURSOR, hwnd.value,
-              MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit)), static_cast<WORD>(mouseMessage)));
+  SendMessage(
+      hwnd, WM_SETCURSOR, hwnd.value,
+      MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit)), static_cast<WORD>(mouseMessage)));
 }
 
 UINT ButtonMessage(int button, bool down, bool dbl, bool client) {
   UINT base;
   switch (button) {
-    case 2: base = WM_RBUTTONDOWN; break;
-    case 3: base = WM_MBUTTONDOWN; break;
-    default: base = WM_LBUTTONDOWN; break;
+    case 2:
+      base = WM_RBUTTONDOWN;
+      break;
+    case 3:
+      base = WM_MBUTTONDOWN;
+      break;
+    default:
+      base = WM_LBUTTONDOWN;
+      break;
   }
   UINT m = down ? (dbl ? base + 2 : base) : base + 1;
   return client ? m : m - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
@@ -85,16 +98,23 @@ UINT ButtonMessage(int button, bool down, bool dbl, bool client) {
 
 WPARAM MouseKeys(const std::array<BYTE, 256>& keys) {
   WPARAM k = 0;
-  if (keys[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
-  if (keys[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
-  if (keys[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
-  if (keys[VK_SHIFT] & 0x80) k |= MK_SHIFT;
-  if (keys[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+  if (keys[VK_LBUTTON] & 0x80)
+    k |= MK_LBUTTON;
+  if (keys[VK_RBUTTON] & 0x80)
+    k |= MK_RBUTTON;
+  if (keys[VK_MBUTTON] & 0x80)
+    k |= MK_MBUTTON;
+  if (keys[VK_SHIFT] & 0x80)
+    k |= MK_SHIFT;
+  if (keys[VK_CONTROL] & 0x80)
+    k |= MK_CONTROL;
   return k;
 }
 
 void ApplyModifiers(const InputEvent& e, std::array<BYTE, 256>& keys) {
-  auto set = [&](int vk, bool down) { keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80)); };
+  auto set = [&](int vk, bool down) {
+    keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
+  };
   bool isModifierKey = e.vk == VK_SHIFT || e.vk == VK_CONTROL || e.vk == VK_MENU;
   if (!(isModifierKey && (e.type == EventType::KeyDown || e.type == EventType::KeyUp))) {
     set(VK_SHIFT, e.shift);
@@ -108,13 +128,21 @@ void ApplyEvent(const InputEvent& e, std::array<BYTE, 256>& keys) {
   auto buttonVk = [](int b) { return b == 2 ? VK_RBUTTON : b == 3 ? VK_MBUTTON : VK_LBUTTON; };
   switch (e.type) {
     case EventType::KeyDown:
-      if (!(keys[e.vk & 0xFF] & 0x80)) keys[e.vk & 0xFF] ^= 0x01;
+      if (!(keys[e.vk & 0xFF] & 0x80))
+        keys[e.vk & 0xFF] ^= 0x01;
       keys[e.vk & 0xFF] |= 0x80;
       break;
-    case EventType::KeyUp: keys[e.vk & 0xFF] &= static_cast<BYTE>(~0x80); break;
-    case EventType::MouseDown: keys[buttonVk(e.button)] |= 0x80; break;
-    case EventType::MouseUp: keys[buttonVk(e.button)] &= static_cast<BYTE>(~0x80); break;
-    default: break;
+    case EventType::KeyUp:
+      keys[e.vk & 0xFF] &= static_cast<BYTE>(~0x80);
+      break;
+    case EventType::MouseDown:
+      keys[buttonVk(e.button)] |= 0x80;
+      break;
+    case EventType::MouseUp:
+      keys[buttonVk(e.button)] &= static_cast<BYTE>(~0x80);
+      break;
+    default:
+      break;
   }
 }
 
@@ -134,17 +162,21 @@ bool DragStep(const RawInput& raw) {
     int x = e.x - s.dragOffset.x, y = e.y - s.dragOffset.y;
     SetWindowPos(s.dragWindow, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (e.type == EventType::MouseUp) s.dragWindow = HWND();
+  if (e.type == EventType::MouseUp)
+    s.dragWindow = HWND();
   return true;
 }
 
 }  // namespace
 
-void CancelDrag() { State().dragWindow = HWND(); }
+void CancelDrag() {
+  State().dragWindow = HWND();
+}
 
 void PollBackend() {
   display::Backend* backend = Backend();
-  if (!backend) return;
+  if (!backend)
+    return;
   auto& s = State();
   InputEvent e;
   while (backend->Poll(e)) {
@@ -154,13 +186,17 @@ void PollBackend() {
     }
     if (e.type == EventType::Quit) {
       HWND target = s.active;
-      if (!target && !s.topLevels.empty()) target = s.topLevels.front();
-      if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
-      else PostQuitMessage(0);
+      if (!target && !s.topLevels.empty())
+        target = s.topLevels.front();
+      if (target)
+        PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else
+        PostQuitMessage(0);
       continue;
     }
     ApplyEvent(e, s.asyncKeys);
-    if (e.type == EventType::MouseMove || e.type == EventType::MouseDown || e.type == EventType::MouseUp) {
+    if (e.type == EventType::MouseMove || e.type == EventType::MouseDown ||
+        e.type == EventType::MouseUp) {
       POINT old = s.cursorPos;
       s.cursorPos = POINT{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
       if (old.x != s.cursorPos.x || old.y != s.cursorPos.y) {
@@ -183,9 +219,11 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
     MSG msg{HWND(), 0, 0, 0, raw.time, pt};
 
     if (s.dragWindow && (e.type == EventType::MouseMove || e.type == EventType::MouseUp)) {
-      if (!remove) return false;
+      if (!remove)
+        return false;
       s.rawInput.pop_front();
-      if (DragStep(raw)) continue;
+      if (DragStep(raw))
+        continue;
     }
     // Moves that are followed by more moves are folded into the last one.
     if (e.type == EventType::MouseMove && s.rawInput.size() > 1 &&
@@ -194,7 +232,8 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       continue;
     }
 
-    bool mouse = e.type == EventType::MouseMove || e.type == EventType::MouseDown || e.type == EventType::MouseUp;
+    bool mouse = e.type == EventType::MouseMove || e.type == EventType::MouseDown ||
+                 e.type == EventType::MouseUp;
     if (mouse) {
       Hit hit;
       if (s.capture && IsWindow(s.capture)) {
@@ -202,12 +241,15 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       } else {
         hit = HitAt(pt);
       }
-      UINT mouseMessage = e.type == EventType::MouseMove ? WM_MOUSEMOVE
-                          : ButtonMessage(e.button, e.type == EventType::MouseDown, false, true);
+      UINT mouseMessage =
+          e.type == EventType::MouseMove
+              ? WM_MOUSEMOVE
+              : ButtonMessage(e.button, e.type == EventType::MouseDown, false, true);
       if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) {
         // Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
         // WM_SETCURSOR), the desktop shows the arrow.
-        if (!remove) return false;
+        if (!remove)
+          return false;
         s.rawInput.pop_front();
         s.syncKeys = raw.keys;
         SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
@@ -215,7 +257,8 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
           // The window that keeps the disabled one disabled comes forward instead.
           for (HWND t : s.topLevels) {
             Window* tw = FindWindowRecord(t);
-            if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED)) {
+            if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) &&
+                !(tw->style & WS_DISABLED)) {
               ActivateWindow(tw, WA_ACTIVE);
               break;
             }
@@ -232,11 +275,13 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
         dbl = e.doubleClick || (!s.lastClickWasDouble && s.lastClickButton == e.button &&
                                 s.lastClickWindow == hit.hwnd && near &&
                                 raw.time - s.lastClickTime <= kDoubleClickMs);
-        if (dbl && client && !(target->cls->wc.style & CS_DBLCLKS)) dbl = false;
+        if (dbl && client && !(target->cls->wc.style & CS_DBLCLKS))
+          dbl = false;
       }
       msg.hwnd = hit.hwnd;
-      msg.message = e.type == EventType::MouseMove ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
-                                                   : ButtonMessage(e.button, e.type == EventType::MouseDown, dbl, client);
+      msg.message = e.type == EventType::MouseMove
+                        ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
+                        : ButtonMessage(e.button, e.type == EventType::MouseDown, dbl, client);
       if (client) {
         POINT c = pt;
         ScreenToClient(hit.hwnd, &c);
@@ -246,10 +291,12 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
         msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit.code));
         msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
       }
-      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) || !InRange(msg.message, first, last))
+      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
+          !InRange(msg.message, first, last))
         return false;
       *out = msg;
-      if (!remove) return true;
+      if (!remove)
+        return true;
       s.rawInput.pop_front();
       s.syncKeys = raw.keys;
       s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
@@ -264,15 +311,20 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
         Window* top = TopLevelOf(target);
         if (top && top->handle != s.active && !s.capture) {
           LRESULT how = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top->handle.value,
-                                    MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit.code)), static_cast<WORD>(msg.message)));
-          if ((top = FindWindowRecord(top->handle)) && (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT || how == 0))
+                                    MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit.code)),
+                                               static_cast<WORD>(msg.message)));
+          if ((top = FindWindowRecord(top->handle)) &&
+              (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT || how == 0))
             ActivateWindow(top, WA_CLICKACTIVE);
-          if (how == MA_ACTIVATEANDEAT || how == 4 /* no activate and eat */) continue;
+          if (how == MA_ACTIVATEANDEAT || how == 4 /* no activate and eat */)
+            continue;
         }
       }
-      if (!IsWindow(msg.hwnd)) continue;
+      if (!IsWindow(msg.hwnd))
+        continue;
       SetCursorFor(msg.hwnd, hit.code, mouseMessage);
-      if (!IsWindow(msg.hwnd)) continue;
+      if (!IsWindow(msg.hwnd))
+        continue;
       return true;
     }
 
@@ -284,7 +336,8 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
         sysTarget = true;
       }
       if (!target || !IsWindow(target)) {
-        if (!remove) return false;
+        if (!remove)
+          return false;
         s.rawInput.pop_front();
         s.syncKeys = raw.keys;
         continue;
@@ -292,10 +345,12 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       bool altOnly = e.alt && !e.ctrl;
       bool sys = sysTarget || altOnly || e.vk == VK_F10 || (e.vk == VK_MENU && !e.ctrl);
       DWORD lp = 1;
-      if (altOnly) lp |= 1u << 29;
+      if (altOnly)
+        lp |= 1u << 29;
       if (e.type == EventType::KeyDown) {
         msg.message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        if (e.repeat) lp |= 1u << 30;
+        if (e.repeat)
+          lp |= 1u << 30;
         msg.wParam = e.vk;
       } else if (e.type == EventType::KeyUp) {
         msg.message = sys ? WM_SYSKEYUP : WM_KEYUP;
@@ -308,17 +363,20 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       msg.hwnd = target;
       msg.lParam = static_cast<LPARAM>(lp);
       msg.pt = s.cursorPos;
-      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) || !InRange(msg.message, first, last))
+      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
+          !InRange(msg.message, first, last))
         return false;
       *out = msg;
-      if (!remove) return true;
+      if (!remove)
+        return true;
       s.rawInput.pop_front();
       s.syncKeys = raw.keys;
       s.lastMessageTime = static_cast<LONG>(raw.time);
       return true;
     }
     // Anything else carries no message.
-    if (!remove) return false;
+    if (!remove)
+      return false;
     s.rawInput.pop_front();
   }
   return false;
@@ -328,7 +386,8 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
 
 void ActivateWindow(Window* w, UINT how) {
   Window* top = TopLevelOf(w);
-  if (!top) return;
+  if (!top)
+    return;
   auto& s = State();
   HWND topHandle = top->handle;
   if (s.active == topHandle) {
@@ -338,31 +397,38 @@ void ActivateWindow(Window* w, UINT how) {
   }
   HWND old = s.active;
   if (Window* ow = FindWindowRecord(old)) {
-    if (s.focus && (s.focus == old || IsChild(old, s.focus))) ow->lastFocus = s.focus;
+    if (s.focus && (s.focus == old || IsChild(old, s.focus)))
+      ow->lastFocus = s.focus;
     Send(*ow, WM_NCACTIVATE, FALSE, 0);
     if ((ow = FindWindowRecord(old)))
-      Send(*ow, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(topHandle.value, static_cast<WORD>(ow->iconic)));
+      Send(*ow, WM_ACTIVATE, WA_INACTIVE,
+           MAKELPARAM(topHandle.value, static_cast<WORD>(ow->iconic)));
   }
   top = FindWindowRecord(topHandle);
-  if (!top) return;
+  if (!top)
+    return;
   s.active = topHandle;
   RaiseTopLevel(topHandle);
   MarkWindowDamage(*top);
-  if (!old) SendMessage(topHandle, WM_ACTIVATEAPP, TRUE, 0);
-  if ((top = FindWindowRecord(topHandle))) Send(*top, WM_NCACTIVATE, TRUE, 0);
+  if (!old)
+    SendMessage(topHandle, WM_ACTIVATEAPP, TRUE, 0);
+  if ((top = FindWindowRecord(topHandle)))
+    Send(*top, WM_NCACTIVATE, TRUE, 0);
   if ((top = FindWindowRecord(topHandle)) && s.active == topHandle)
-    Send(*top, WM_ACTIVATE, static_cast<WPARAM>(how), MAKELPARAM(old.value, static_cast<WORD>(top->iconic)));
+    Send(*top, WM_ACTIVATE, static_cast<WPARAM>(how),
+         MAKELPARAM(old.value, static_cast<WORD>(top->iconic)));
 }
 
 void ActivateNextAfter(Window* leaving) {
   auto& s = State();
   HWND leavingHandle = leaving ? leaving->handle : HWND();
   auto eligible = [&](Window* w) {
-    return w && w->handle != leavingHandle && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
-           !w->iconic && !w->destroying;
+    return w && w->handle != leavingHandle && (w->style & WS_VISIBLE) &&
+           !(w->style & WS_DISABLED) && !w->iconic && !w->destroying;
   };
   Window* next = nullptr;
-  if (leaving && eligible(FindWindowRecord(leaving->owner))) next = FindWindowRecord(leaving->owner);
+  if (leaving && eligible(FindWindowRecord(leaving->owner)))
+    next = FindWindowRecord(leaving->owner);
   if (!next) {
     for (HWND t : s.topLevels) {
       Window* w = FindWindowRecord(t);
@@ -378,11 +444,13 @@ void ActivateNextAfter(Window* leaving) {
   }
   if (s.active && s.active == leavingHandle) {
     HWND old = s.active;
-    if (s.focus && (s.focus == old || IsChild(old, s.focus))) SetFocus(HWND());
+    if (s.focus && (s.focus == old || IsChild(old, s.focus)))
+      SetFocus(HWND());
     s.active = HWND();
     if (Window* ow = FindWindowRecord(old)) {
       Send(*ow, WM_NCACTIVATE, FALSE, 0);
-      if ((ow = FindWindowRecord(old))) Send(*ow, WM_ACTIVATE, WA_INACTIVE, 0);
+      if ((ow = FindWindowRecord(old)))
+        Send(*ow, WM_ACTIVATE, WA_INACTIVE, 0);
     }
     SendMessage(old, WM_ACTIVATEAPP, FALSE, 0);
   }
@@ -397,40 +465,51 @@ HWND SetFocus(HWND hwnd) {
   HWND old = s.focus;
   if (!hwnd) {
     s.focus = HWND();
-    if (Window* ow = FindWindowRecord(old)) Send(*ow, WM_KILLFOCUS, 0, 0);
+    if (Window* ow = FindWindowRecord(old))
+      Send(*ow, WM_KILLFOCUS, 0, 0);
     return old;
   }
   Window* w = FindWindowRecord(hwnd);
-  if (!w || w->destroying || !IsEnabledChain(*w)) return HWND();
-  if (old == hwnd) return old;
+  if (!w || w->destroying || !IsEnabledChain(*w))
+    return HWND();
+  if (old == hwnd)
+    return old;
   Window* top = TopLevelOf(w);
   if (top && s.active != top->handle) {
     ActivateWindow(top, WA_ACTIVE);
     old = s.focus;
-    if (old == hwnd) return old;
-    if (!(w = FindWindowRecord(hwnd))) return HWND();
+    if (old == hwnd)
+      return old;
+    if (!(w = FindWindowRecord(hwnd)))
+      return HWND();
   }
   if (Window* ow = FindWindowRecord(old)) {
     s.focus = HWND();
     Send(*ow, WM_KILLFOCUS, hwnd.value, 0);
   }
-  if (!(w = FindWindowRecord(hwnd))) return old;
+  if (!(w = FindWindowRecord(hwnd)))
+    return old;
   s.focus = hwnd;
   Send(*w, WM_SETFOCUS, old.value, 0);
   return old;
 }
 
-HWND GetFocus() { return IsWindow(State().focus) ? State().focus : HWND(); }
+HWND GetFocus() {
+  return IsWindow(State().focus) ? State().focus : HWND();
+}
 
 HWND SetActiveWindow(HWND hwnd) {
   HWND old = State().active;
   Window* w = TopLevelOf(FindWindowRecord(hwnd));
-  if (!w) return HWND();
+  if (!w)
+    return HWND();
   ActivateWindow(w, WA_ACTIVE);
   return old;
 }
 
-HWND GetActiveWindow() { return IsWindow(State().active) ? State().active : HWND(); }
+HWND GetActiveWindow() {
+  return IsWindow(State().active) ? State().active : HWND();
+}
 
 SHORT GetKeyState(int vk) {
   BYTE k = State().syncKeys[vk & 0xFF];
@@ -446,16 +525,22 @@ SHORT GetAsyncKeyState(int vk) {
 HWND SetCapture(HWND hwnd) {
   auto& s = State();
   HWND old = s.capture;
-  if (IsWindow(hwnd)) s.capture = hwnd;
+  if (IsWindow(hwnd))
+    s.capture = hwnd;
   return IsWindow(old) ? old : HWND();
 }
 
-void ReleaseCapture() { State().capture = HWND(); }
+void ReleaseCapture() {
+  State().capture = HWND();
+}
 
-HWND GetCapture() { return IsWindow(State().capture) ? State().capture : HWND(); }
+HWND GetCapture() {
+  return IsWindow(State().capture) ? State().capture : HWND();
+}
 
 void GetCursorPos(POINT* point) {
-  if (point) *point = State().cursorPos;
+  if (point)
+    *point = State().cursorPos;
 }
 
 void SetCursorPos(int x, int y) {
@@ -471,7 +556,7 @@ void SetCursorPos(int x, int y) {
   s.cursorPos = POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
   MarkDamage(RECT{static_cast<int16_t>(old.x - 32), static_cast<int16_t>(old.y - 32),
                   static_cast<int16_t>(old.x + 32), static_cast<int16_t>(old.y + 32)});
-  MarkDamage(RECT{static_cast<int16_t>(x - 32), static_cast<int16_t>(y - 32), static_cast<int16_t>(x + 32),
-                  static_cast<int16_t>(y + 32)});
+  MarkDamage(RECT{static_cast<int16_t>(x - 32), static_cast<int16_t>(y - 32),
+                  static_cast<int16_t>(x + 32), static_cast<int16_t>(y + 32)});
   s.rawInput.push_back(RawInput{e, win16::ClockNow(), s.asyncKeys});
 }

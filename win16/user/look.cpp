@@ -24,20 +24,28 @@ void SetInstance3DLook(HINSTANCE instance, bool on) {
   InvalidateRect(HWND(), nullptr, TRUE);
 }
 
-bool Instance3DLook(HINSTANCE instance) { return instance && Instances().count(instance.value) > 0; }
+bool Instance3DLook(HINSTANCE instance) {
+  return instance && Instances().count(instance.value) > 0;
+}
 
 bool Uses3DLook(HWND hwnd) {
   user::Window* w = user::FindWindowRecord(hwnd);
-  if (!w) return false;
-  if (Instance3DLook(w->instance)) return true;
+  if (!w)
+    return false;
+  if (Instance3DLook(w->instance))
+    return true;
   user::Window* top = user::TopLevelOf(w);
-  if (!top) return false;
-  if (Instance3DLook(top->instance)) return true;
+  if (!top)
+    return false;
+  if (Instance3DLook(top->instance))
+    return true;
   return user::IsDialogWindow(*top) && (top->style & DS_3DLOOK);
 }
 
 namespace user {
-void ResetLook() { Instances().clear(); }
+void ResetLook() {
+  Instances().clear();
+}
 }  // namespace user
 
 }  // namespace win16

@@ -10,18 +10,23 @@ namespace win16::user {
 
 namespace {
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT Intersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
          std::min(a.bottom, b.bottom)};
-  if (Empty(r)) r = RECT{0, 0, 0, 0};
+  if (Empty(r))
+    r = RECT{0, 0, 0, 0};
   return r;
 }
 
 RECT Union(const RECT& a, const RECT& b) {
-  if (Empty(a)) return b;
-  if (Empty(b)) return a;
+  if (Empty(a))
+    return b;
+  if (Empty(b))
+    return a;
   return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
 }
@@ -52,13 +57,17 @@ std::map<WORD, HWND>& DcOwners() {
 }
 
 Window* FindPaint(Window& w, HWND filter, bool inFilter) {
-  if (!(w.style & WS_VISIBLE) || w.redrawOff) return nullptr;
+  if (!(w.style & WS_VISIBLE) || w.redrawOff)
+    return nullptr;
   inFilter = inFilter || !filter || w.handle == filter;
-  if (inFilter && (w.hasUpdate || w.ncPaintPending)) return &w;
+  if (inFilter && (w.hasUpdate || w.ncPaintPending))
+    return &w;
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     Window* c = FindWindowRecord(*it);
-    if (!c) continue;
-    if (Window* found = FindPaint(*c, filter, inFilter)) return found;
+    if (!c)
+      continue;
+    if (Window* found = FindPaint(*c, filter, inFilter))
+      return found;
   }
   return nullptr;
 }
@@ -69,22 +78,27 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
                           bool fromParent) {
   RECT full = ClientBounds(w);
   RECT r = clientRect ? Intersect(*clientRect, full) : full;
-  if (frameToo) w.ncPaintPending = true;
+  if (frameToo)
+    w.ncPaintPending = true;
   if (!Empty(r)) {
     w.update = w.hasUpdate ? Union(w.update, r) : r;
     w.hasUpdate = true;
-    if (erase) w.erasePending = true;
+    if (erase)
+      w.erasePending = true;
   }
   // What the window paints covers its children there, so they paint again after it.
   RECT area = clientRect ? *clientRect : full;
-  if (frameToo && !clientRect) area = Offset(RECT{0, 0, static_cast<int16_t>(w.rect.right - w.rect.left),
-                                                  static_cast<int16_t>(w.rect.bottom - w.rect.top)},
-                                             -w.client.left, -w.client.top);
+  if (frameToo && !clientRect)
+    area = Offset(RECT{0, 0, static_cast<int16_t>(w.rect.right - w.rect.left),
+                       static_cast<int16_t>(w.rect.bottom - w.rect.top)},
+                  -w.client.left, -w.client.top);
   for (HWND c : w.children) {
     Window* cw = FindWindowRecord(c);
-    if (!cw || !(cw->style & WS_VISIBLE)) continue;
+    if (!cw || !(cw->style & WS_VISIBLE))
+      continue;
     RECT cut = Intersect(area, cw->rect);
-    if (Empty(cut)) continue;
+    if (Empty(cut))
+      continue;
     RECT part = ChildPart(*cw, cut);
     InvalidateWindowRect(*cw, &part, erase, true, true);
   }
@@ -92,17 +106,21 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
   // after it.
   if (!fromParent && (w.style & WS_CHILD)) {
     Window* parent = FindWindowRecord(w.parent);
-    if (!parent) return;
+    if (!parent)
+      return;
     RECT inParent = Offset(frameToo ? RECT{0, 0, static_cast<int16_t>(w.rect.right - w.rect.left),
                                            static_cast<int16_t>(w.rect.bottom - w.rect.top)}
                                     : Offset(r, w.client.left, w.client.top),
                            w.rect.left, w.rect.top);
     for (HWND s : parent->children) {
-      if (s == w.handle) break;
+      if (s == w.handle)
+        break;
       Window* sw = FindWindowRecord(s);
-      if (!sw || !(sw->style & WS_VISIBLE)) continue;
+      if (!sw || !(sw->style & WS_VISIBLE))
+        continue;
       RECT cut = Intersect(inParent, sw->rect);
-      if (Empty(cut)) continue;
+      if (Empty(cut))
+        continue;
       RECT part = ChildPart(*sw, cut);
       InvalidateWindowRect(*sw, &part, erase, true, true);
     }
@@ -117,8 +135,10 @@ Window* FindWindowToPaint(HWND filter) {
   auto& tops = State().topLevels;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
-    if (!w) continue;
-    if (Window* found = FindPaint(*w, filter, false)) return found;
+    if (!w)
+      continue;
+    if (Window* found = FindPaint(*w, filter, false))
+      return found;
   }
   return nullptr;
 }
@@ -126,13 +146,16 @@ Window* FindWindowToPaint(HWND filter) {
 void EnsureSurface(Window& w) {
   int width = std::max(0, w.rect.right - w.rect.left);
   int height = std::max(0, w.rect.bottom - w.rect.top);
-  if (!w.surface) w.surface = std::make_unique<gdi::Surface>(width, height, 0xFFFFFF);
-  if (w.surface->Width() != width || w.surface->Height() != height) w.surface->Resize(width, height, 0xFFFFFF);
+  if (!w.surface)
+    w.surface = std::make_unique<gdi::Surface>(width, height, 0xFFFFFF);
+  if (w.surface->Width() != width || w.surface->Height() != height)
+    w.surface->Resize(width, height, 0xFFFFFF);
 }
 
 HDC MakeWindowDC(Window& w, bool wholeWindow, const RECT* clipClient) {
   Window* top = TopLevelOf(&w);
-  if (!top) return HDC();
+  if (!top)
+    return HDC();
   EnsureSurface(*top);
   POINT topOrigin = WindowOrigin(*top);
   POINT origin = wholeWindow ? WindowOrigin(w) : ClientOrigin(w);
@@ -142,17 +165,21 @@ HDC MakeWindowDC(Window& w, bool wholeWindow, const RECT* clipClient) {
   RECT own = wholeWindow ? RECT{0, 0, static_cast<int16_t>(w.rect.right - w.rect.left),
                                 static_cast<int16_t>(w.rect.bottom - w.rect.top)}
                          : ClientBounds(w);
-  if (clipClient) own = Intersect(own, *clipClient);
+  if (clipClient)
+    own = Intersect(own, *clipClient);
   RECT clip = Offset(own, ox, oy);
   for (Window* a = &w; a && (a->style & WS_CHILD);) {
     a = FindWindowRecord(a->parent);
-    if (!a) break;
+    if (!a)
+      break;
     POINT ao = ClientOrigin(*a);
     clip = Intersect(clip, Offset(ClientBounds(*a), ao.x - topOrigin.x, ao.y - topOrigin.y));
   }
-  if (!IsVisibleChain(w)) clip = RECT{0, 0, 0, 0};
+  if (!IsVisibleChain(w))
+    clip = RECT{0, 0, 0, 0};
   HDC dc = gdi::CreateSurfaceDC(top->surface.get(), ox, oy, clip);
-  if (dc) DcOwners()[dc.value] = w.handle;
+  if (dc)
+    DcOwners()[dc.value] = w.handle;
   return dc;
 }
 
@@ -163,15 +190,18 @@ using namespace win16::user;
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!hwnd) {
     for (HWND t : std::vector<HWND>(State().topLevels))
-      if (Window* w = FindWindowRecord(t)) InvalidateWindowRect(*w, nullptr, erase != 0, true);
+      if (Window* w = FindWindowRecord(t))
+        InvalidateWindowRect(*w, nullptr, erase != 0, true);
     return;
   }
-  if (Window* w = FindWindowRecord(hwnd)) InvalidateWindowRect(*w, rect, erase != 0, false);
+  if (Window* w = FindWindowRecord(hwnd))
+    InvalidateWindowRect(*w, rect, erase != 0, false);
 }
 
 void ValidateRect(HWND hwnd, const RECT* rect) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !w->hasUpdate) return;
+  if (!w || !w->hasUpdate)
+    return;
   // One rectangle holds the update area: what remains of it after the cut is kept whole unless
   // the cut covers it entirely, or removes a full band off one side.
   if (!rect) {
@@ -187,19 +217,25 @@ void ValidateRect(HWND hwnd, const RECT* rect) {
       w->erasePending = false;
       return;
     }
-    if (c.top <= u.top && c.bottom > u.top) u.top = c.bottom;
-    else if (c.bottom >= u.bottom && c.top < u.bottom) u.bottom = c.top;
+    if (c.top <= u.top && c.bottom > u.top)
+      u.top = c.bottom;
+    else if (c.bottom >= u.bottom && c.top < u.bottom)
+      u.bottom = c.top;
   } else if (c.top <= u.top && c.bottom >= u.bottom) {
-    if (c.left <= u.left && c.right > u.left) u.left = c.right;
-    else if (c.right >= u.right && c.left < u.right) u.right = c.left;
+    if (c.left <= u.left && c.right > u.left)
+      u.left = c.right;
+    else if (c.right >= u.right && c.left < u.right)
+      u.right = c.left;
   }
   w->update = u;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  if (rect) *rect = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+  if (!w)
+    return FALSE;
+  if (rect)
+    *rect = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
   if (w->hasUpdate && erase && w->erasePending) {
     w->erasePending = false;
     HDC dc = MakeWindowDC(*w, false, &w->update);
@@ -211,12 +247,14 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !ps) return HDC();
+  if (!w || !ps)
+    return HDC();
   *ps = PAINTSTRUCT{};
   if (w->ncPaintPending) {
     w->ncPaintPending = false;
     Send(*w, WM_NCPAINT, 0, 0);
-    if (!(w = FindWindowRecord(hwnd))) return HDC();
+    if (!(w = FindWindowRecord(hwnd)))
+      return HDC();
   }
   RECT update = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
   bool erase = w->hasUpdate && w->erasePending;
@@ -226,12 +264,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   ps->hdc = dc;
   ps->rcPaint = update;
   ps->fErase = FALSE;
-  if (erase) ps->fErase = Send(*w, WM_ERASEBKGND, dc.value, 0) ? FALSE : TRUE;
+  if (erase)
+    ps->fErase = Send(*w, WM_ERASEBKGND, dc.value, 0) ? FALSE : TRUE;
   return dc;
 }
 
 void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-  if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
+  if (ps && ps->hdc)
+    ReleaseDC(hwnd, ps->hdc);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -245,13 +285,15 @@ HDC GetDC(HWND hwnd) {
 
 HDC GetWindowDC(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return GetDC(hwnd);
+  if (!w)
+    return GetDC(hwnd);
   return MakeWindowDC(*w, true, nullptr);
 }
 
 int ReleaseDC(HWND hwnd, HDC dc) {
   (void)hwnd;
-  if (!dc || !win16::gdi::IsDC(dc)) return 0;
+  if (!dc || !win16::gdi::IsDC(dc))
+    return 0;
   auto& owners = DcOwners();
   auto it = owners.find(dc.value);
   if (it != owners.end()) {
@@ -273,7 +315,8 @@ int ReleaseDC(HWND hwnd, HDC dc) {
 namespace {
 void UpdateTree(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !IsVisibleChain(*w) || w->redrawOff) return;
+  if (!w || !IsVisibleChain(*w) || w->redrawOff)
+    return;
   if (w->hasUpdate) {
     Send(*w, WM_PAINT, 0, 0);
   } else if (w->ncPaintPending) {
@@ -281,10 +324,13 @@ void UpdateTree(HWND hwnd) {
     Send(*w, WM_NCPAINT, 0, 0);
   }
   w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   std::vector<HWND> children(w->children.rbegin(), w->children.rend());
   for (HWND c : children) UpdateTree(c);
 }
 }  // namespace
 
-void UpdateWindow(HWND hwnd) { UpdateTree(hwnd); }
+void UpdateWindow(HWND hwnd) {
+  UpdateTree(hwnd);
+}

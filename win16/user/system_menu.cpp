@@ -29,25 +29,35 @@ SystemMenus& M() {
 }
 
 std::vector<MenuItem> DefaultItems() {
-  return {{SC_RESTORE, "&Restore"}, {SC_MOVE, "&Move"}, {SC_MINIMIZE, "Mi&nimize"}, {0, ""},
+  return {{SC_RESTORE, "&Restore"},
+          {SC_MOVE, "&Move"},
+          {SC_MINIMIZE, "Mi&nimize"},
+          {0, ""},
           {SC_CLOSE, "&Close\tAlt+F4"}};
 }
 
 std::vector<MenuItem>& ItemsOf(HWND hwnd) {
   auto& menus = M().menus;
   auto it = menus.find(hwnd.value);
-  if (it == menus.end()) it = menus.emplace(hwnd.value, DefaultItems()).first;
+  if (it == menus.end())
+    it = menus.emplace(hwnd.value, DefaultItems()).first;
   return it->second;
 }
 
 bool ItemEnabled(const Window& w, const MenuItem& item) {
-  if (item.command == 0 || item.grayed) return false;
+  if (item.command == 0 || item.grayed)
+    return false;
   switch (item.command) {
-    case SC_RESTORE: return w.iconic || w.zoomed;
-    case SC_MOVE: return !w.zoomed;
-    case SC_MINIMIZE: return (w.style & WS_MINIMIZEBOX) && !w.iconic;
-    case SC_CLOSE: return !(w.cls->wc.style & CS_NOCLOSE);
-    default: return true;
+    case SC_RESTORE:
+      return w.iconic || w.zoomed;
+    case SC_MOVE:
+      return !w.zoomed;
+    case SC_MINIMIZE:
+      return (w.style & WS_MINIMIZEBOX) && !w.iconic;
+    case SC_CLOSE:
+      return !(w.cls->wc.style & CS_NOCLOSE);
+    default:
+      return true;
   }
 }
 
@@ -74,11 +84,13 @@ int ItemTop(const Popup& p, size_t index) {
 }
 
 int ItemAt(const Popup& p, POINT client) {
-  if (client.x < 0 || client.x >= p.width) return -1;
+  if (client.x < 0 || client.x >= p.width)
+    return -1;
   for (size_t i = 0; i < p.items.size(); ++i) {
     int top = ItemTop(p, i);
     int h = p.items[i].command ? p.itemHeight : 8;
-    if (client.y >= top && client.y < top + h) return p.items[i].command ? static_cast<int>(i) : -1;
+    if (client.y >= top && client.y < top + h)
+      return p.items[i].command ? static_cast<int>(i) : -1;
   }
   return -1;
 }
@@ -97,13 +109,16 @@ void PaintPopup(HWND hwnd) {
       const MenuItem& item = p->items[i];
       int top = ItemTop(*p, i);
       if (!item.command) {
-        RECT line{0, static_cast<int16_t>(top + 3), static_cast<int16_t>(p->width), static_cast<int16_t>(top + 4)};
+        RECT line{0, static_cast<int16_t>(top + 3), static_cast<int16_t>(p->width),
+                  static_cast<int16_t>(top + 4)};
         FillRect(dc, &line, gdi::SysColorBrush(COLOR_MENUTEXT));
         continue;
       }
-      RECT r{0, static_cast<int16_t>(top), static_cast<int16_t>(p->width), static_cast<int16_t>(top + p->itemHeight)};
+      RECT r{0, static_cast<int16_t>(top), static_cast<int16_t>(p->width),
+             static_cast<int16_t>(top + p->itemHeight)};
       bool highlight = static_cast<int>(i) == p->selected;
-      if (highlight) FillRect(dc, &r, gdi::SysColorBrush(COLOR_HIGHLIGHT));
+      if (highlight)
+        FillRect(dc, &r, gdi::SysColorBrush(COLOR_HIGHLIGHT));
       COLORREF color = !p->enabled[i] ? GetSysColor(COLOR_GRAYTEXT)
                        : highlight    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                       : GetSysColor(COLOR_MENUTEXT);
@@ -117,7 +132,8 @@ void PaintPopup(HWND hwnd) {
       text.left = static_cast<int16_t>(text.left + 16);
       text.right = static_cast<int16_t>(text.right - 8);
       DrawText(dc, label.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-      if (!accel.empty()) DrawText(dc, accel.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      if (!accel.empty())
+        DrawText(dc, accel.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, oldFont);
   }
@@ -129,12 +145,14 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     PaintPopup(hwnd);
     return 0;
   }
-  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if (message == WM_MOUSEACTIVATE)
+    return MA_NOACTIVATE;
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 void Select(Popup& p, HWND menu, int index) {
-  if (index == p.selected) return;
+  if (index == p.selected)
+    return;
   p.selected = index;
   InvalidateRect(menu, nullptr, FALSE);
 }
@@ -152,7 +170,8 @@ void Step(Popup& p, HWND menu, int direction) {
 }
 
 void Choose(Popup& p, int index) {
-  if (index < 0 || !p.enabled[static_cast<size_t>(index)]) return;
+  if (index < 0 || !p.enabled[static_cast<size_t>(index)])
+    return;
   p.chosen = p.items[static_cast<size_t>(index)].command;
   p.done = true;
 }
@@ -176,43 +195,60 @@ void HandleMenuMessage(Popup& p, HWND menu, const MSG& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       switch (m.wParam) {
-        case VK_UP: Step(p, menu, -1); break;
-        case VK_DOWN: Step(p, menu, 1); break;
-        case VK_RETURN: Choose(p, p.selected); break;
+        case VK_UP:
+          Step(p, menu, -1);
+          break;
+        case VK_DOWN:
+          Step(p, menu, 1);
+          break;
+        case VK_RETURN:
+          Choose(p, p.selected);
+          break;
         case VK_ESCAPE:
         case VK_MENU:
-        case VK_F10: p.done = true; break;
+        case VK_F10:
+          p.done = true;
+          break;
         default: {
-          bool printable = (m.wParam >= 'A' && m.wParam <= 'Z') || (m.wParam >= '0' && m.wParam <= '9');
-          if (printable) Mnemonic(p, static_cast<char>(m.wParam));
+          bool printable =
+              (m.wParam >= 'A' && m.wParam <= 'Z') || (m.wParam >= '0' && m.wParam <= '9');
+          if (printable)
+            Mnemonic(p, static_cast<char>(m.wParam));
           break;
         }
       }
       break;
-    case WM_MOUSEMOVE: Select(p, menu, ItemAt(p, MAKEPOINT(m.lParam))); break;
+    case WM_MOUSEMOVE:
+      Select(p, menu, ItemAt(p, MAKEPOINT(m.lParam)));
+      break;
     case WM_LBUTTONUP: {
       int i = ItemAt(p, MAKEPOINT(m.lParam));
-      if (i >= 0) Choose(p, i);
+      if (i >= 0)
+        Choose(p, i);
       break;
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: {
       POINT pt = MAKEPOINT(m.lParam);
-      if (ItemAt(p, pt) >= 0) break;
+      if (ItemAt(p, pt) >= 0)
+        break;
       RECT r;
       GetClientRect(menu, &r);
-      if (pt.x >= 0 && pt.y >= 0 && pt.x < r.right && pt.y < r.bottom) break;
+      if (pt.x >= 0 && pt.y >= 0 && pt.x < r.right && pt.y < r.bottom)
+        break;
       POINT screen = pt;
       ClientToScreen(menu, &screen);
       // A second click on the system menu box closes the window, as a double click does.
-      bool onBox = screen.x >= p.ownerBox.left && screen.x < p.ownerBox.right && screen.y >= p.ownerBox.top &&
-                   screen.y < p.ownerBox.bottom;
-      if (onBox && m.time - p.openedAt <= 500 && m.message != WM_RBUTTONDOWN) p.chosen = SC_CLOSE;
+      bool onBox = screen.x >= p.ownerBox.left && screen.x < p.ownerBox.right &&
+                   screen.y >= p.ownerBox.top && screen.y < p.ownerBox.bottom;
+      if (onBox && m.time - p.openedAt <= 500 && m.message != WM_RBUTTONDOWN)
+        p.chosen = SC_CLOSE;
       p.done = true;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -220,7 +256,8 @@ void HandleMenuMessage(Popup& p, HWND menu, const MSG& m) {
 
 void ShowSystemMenu(HWND hwnd) {
   Window* w = TopLevelOf(FindWindowRecord(hwnd));
-  if (!w || gPopup) return;
+  if (!w || gPopup)
+    return;
   HWND owner = w->handle;
   if (!IsSystemClass(kMenuClass)) {
     WNDCLASS wc{};
@@ -250,15 +287,19 @@ void ShowSystemMenu(HWND hwnd) {
 
   FrameMetrics f = ComputeFrame(*w);
   RECT sr = ScreenRect(*w);
-  p.ownerBox = RECT{static_cast<int16_t>(sr.left + f.sysMenuRect.left), static_cast<int16_t>(sr.top + f.sysMenuRect.top),
-                    static_cast<int16_t>(sr.left + f.sysMenuRect.right), static_cast<int16_t>(sr.top + f.sysMenuRect.bottom)};
+  p.ownerBox = RECT{static_cast<int16_t>(sr.left + f.sysMenuRect.left),
+                    static_cast<int16_t>(sr.top + f.sysMenuRect.top),
+                    static_cast<int16_t>(sr.left + f.sysMenuRect.right),
+                    static_cast<int16_t>(sr.top + f.sysMenuRect.bottom)};
   int x = sr.left + f.sysMenuRect.left, y = sr.top + f.captionRect.bottom;
-  if (w->iconic) y = sr.top - (height + 2);
-  if (y < 0) y = sr.bottom;
+  if (w->iconic)
+    y = sr.top - (height + 2);
+  if (y < 0)
+    y = sr.bottom;
 
   gPopup = &p;
-  HWND menu = CreateWindow(kMenuClass, "", WS_POPUP | WS_BORDER, x, y, p.width + 2, height + 2, owner,
-                           HMENU(), GetWindowInstance(owner), nullptr);
+  HWND menu = CreateWindow(kMenuClass, "", WS_POPUP | WS_BORDER, x, y, p.width + 2, height + 2,
+                           owner, HMENU(), GetWindowInstance(owner), nullptr);
   if (!menu) {
     gPopup = nullptr;
     return;
@@ -287,21 +328,27 @@ void ShowSystemMenu(HWND hwnd) {
     TranslateMessage(&m);
     DispatchMessage(&m);
   }
-  if (GetCapture() == menu) ReleaseCapture();
-  if (oldCapture && IsWindow(oldCapture)) SetCapture(oldCapture);
+  if (GetCapture() == menu)
+    ReleaseCapture();
+  if (oldCapture && IsWindow(oldCapture))
+    SetCapture(oldCapture);
   DestroyWindow(menu);
   gPopup = nullptr;
-  if (p.chosen && IsWindow(owner)) SendMessage(owner, WM_SYSCOMMAND, p.chosen, 0);
+  if (p.chosen && IsWindow(owner))
+    SendMessage(owner, WM_SYSCOMMAND, p.chosen, 0);
 }
 
-void ResetSystemMenu() { M().menus.clear(); }
+void ResetSystemMenu() {
+  M().menus.clear();
+}
 
 }  // namespace win16::user
 
 using namespace win16::user;
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-  if (!IsWindow(hwnd)) return HMENU();
+  if (!IsWindow(hwnd))
+    return HMENU();
   if (revert) {
     M().menus.erase(hwnd.value);
     return HMENU();
@@ -312,16 +359,20 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   auto it = M().menus.find(menu.value);
-  if (it == M().menus.end()) return -1;
+  if (it == M().menus.end())
+    return -1;
   auto& items = it->second;
   MenuItem* target = nullptr;
   if (flags & MF_BYPOSITION) {
-    if (item < items.size()) target = &items[item];
+    if (item < items.size())
+      target = &items[item];
   } else {
     for (auto& i : items)
-      if (i.command == item) target = &i;
+      if (i.command == item)
+        target = &i;
   }
-  if (!target) return -1;
+  if (!target)
+    return -1;
   BOOL old = target->grayed ? static_cast<BOOL>(MF_GRAYED) : static_cast<BOOL>(MF_ENABLED);
   target->grayed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
   return old;
@@ -329,15 +380,19 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
   auto it = M().menus.find(menu.value);
-  if (it == M().menus.end()) return FALSE;
+  if (it == M().menus.end())
+    return FALSE;
   auto& items = it->second;
   if (flags & MF_BYPOSITION) {
-    if (item >= items.size()) return FALSE;
+    if (item >= items.size())
+      return FALSE;
     items.erase(items.begin() + item);
     return TRUE;
   }
-  auto found = std::find_if(items.begin(), items.end(), [&](const MenuItem& i) { return i.command == item; });
-  if (found == items.end()) return FALSE;
+  auto found = std::find_if(items.begin(), items.end(),
+                            [&](const MenuItem& i) { return i.command == item; });
+  if (found == items.end())
+    return FALSE;
   items.erase(found);
   return TRUE;
 }

@@ -36,8 +36,8 @@ struct Window {
   HWND owner;   // top-level windows only
   WORD id = 0;  // children: the control id; top-level windows: the menu handle
   std::string text;
-  RECT rect{};        // children: in the parent's client coordinates; top-level: on the screen
-  RECT client{};      // the client area relative to the window's top-left corner
+  RECT rect{};    // children: in the parent's client coordinates; top-level: on the screen
+  RECT client{};  // the client area relative to the window's top-left corner
   std::vector<BYTE> extra;
   std::vector<HWND> children;  // topmost first
 
@@ -135,7 +135,7 @@ bool IsDialogWindow(const Window& w);
 // The frame: insets and caption, from the styles.
 struct FrameMetrics {
   int left = 0, top = 0, right = 0, bottom = 0;  // the client's insets inside the window
-  int border = 0;    // thickness of the outer frame on each side
+  int border = 0;                                // thickness of the outer frame on each side
   bool caption = false;
   RECT captionRect{};  // relative to the window's top-left
   RECT sysMenuRect{};

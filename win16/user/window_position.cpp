@@ -9,8 +9,12 @@ namespace win16::user {
 
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+  return r.right - r.left;
+}
+int Height(const RECT& r) {
+  return r.bottom - r.top;
+}
 
 RECT MakeRect(int l, int t, int r, int b) {
   return RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
@@ -19,22 +23,26 @@ RECT MakeRect(int l, int t, int r, int b) {
 
 // The parts of `before` that `after` no longer covers, when both share their top-left corner.
 std::vector<RECT> Revealed(const RECT& before, const RECT& after) {
-  if (before.left != after.left || before.top != after.top) return {before};
+  if (before.left != after.left || before.top != after.top)
+    return {before};
   std::vector<RECT> out;
   if (after.right < before.right)
     out.push_back(MakeRect(after.right, before.top, before.right, before.bottom));
   if (after.bottom < before.bottom)
-    out.push_back(MakeRect(before.left, after.bottom, std::min(after.right, before.right), before.bottom));
+    out.push_back(
+        MakeRect(before.left, after.bottom, std::min(after.right, before.right), before.bottom));
   return out;
 }
 
 void SendSizeAndMove(HWND hwnd, bool sized, bool moved, UINT sizeKind) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   if (sized) {
     w->sizeSent = true;
-    SendMessage(hwnd, WM_SIZE, sizeKind,
-                MAKELPARAM(static_cast<WORD>(Width(w->client)), static_cast<WORD>(Height(w->client))));
+    SendMessage(
+        hwnd, WM_SIZE, sizeKind,
+        MAKELPARAM(static_cast<WORD>(Width(w->client)), static_cast<WORD>(Height(w->client))));
   }
   w = FindWindowRecord(hwnd);
   if (w && moved) {
@@ -100,10 +108,12 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
 
 RECT IconSlot(const Window& self) {
   int spacing = GetSystemMetrics(SM_CXICONSPACING);
-  if (spacing <= 0) spacing = 64;
+  if (spacing <= 0)
+    spacing = 64;
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   int icon = GetSystemMetrics(SM_CXICON);
-  if (icon <= 0) icon = 32;
+  if (icon <= 0)
+    icon = 32;
   int perRow = std::max(1, sw / spacing);
   for (int slot = 0; slot < 256; ++slot) {
     int x = (slot % perRow) * spacing + (spacing - icon) / 2;
@@ -111,9 +121,11 @@ RECT IconSlot(const Window& self) {
     RECT r = MakeRect(x, y, x + icon, y + icon);
     bool taken = false;
     for (auto& [h, other] : State().windows)
-      if (other.get() != &self && other->iconic && other->rect.left == r.left && other->rect.top == r.top)
+      if (other.get() != &self && other->iconic && other->rect.left == r.left &&
+          other->rect.top == r.top)
         taken = true;
-    if (!taken) return r;
+    if (!taken)
+      return r;
   }
   return MakeRect(0, sh - icon, icon, sh);
 }
@@ -121,13 +133,16 @@ RECT IconSlot(const Window& self) {
 void ShowState(Window& w, bool show) {
   HWND hwnd = w.handle;
   bool wasVisible = (w.style & WS_VISIBLE) != 0;
-  if (wasVisible == show) return;
+  if (wasVisible == show)
+    return;
   SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
   Window* r = FindWindowRecord(hwnd);
-  if (!r) return;
+  if (!r)
+    return;
   if (show) {
     r->style |= WS_VISIBLE;
-    if (!r->sizeSent) SendSizeAndMove(hwnd, true, true, SIZE_RESTORED);
+    if (!r->sizeSent)
+      SendSizeAndMove(hwnd, true, true, SIZE_RESTORED);
     if ((r = FindWindowRecord(hwnd)) && IsVisibleChain(*r)) {
       InvalidateWindowRect(*r, nullptr, true, true);
       MarkWindowDamage(*r);
@@ -138,7 +153,8 @@ void ShowState(Window& w, bool show) {
     r->style &= ~WS_VISIBLE;
     if (chainVisible) {
       if (r->style & WS_CHILD) {
-        if (Window* p = FindWindowRecord(r->parent)) InvalidateScreenArea(*p, r->rect);
+        if (Window* p = FindWindowRecord(r->parent))
+          InvalidateScreenArea(*p, r->rect);
       } else {
         MarkDamage(screen);
       }
@@ -150,12 +166,14 @@ void ShowState(Window& w, bool show) {
       else
         SetFocus(HWND());
     }
-    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture))) ReleaseCapture();
+    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)))
+      ReleaseCapture();
   }
 }
 
 void Minimize(Window& w) {
-  if (w.iconic) return;
+  if (w.iconic)
+    return;
   HWND hwnd = w.handle;
   w.restoreRect = w.rect;
   w.iconic = true;
@@ -168,18 +186,21 @@ void Minimize(Window& w) {
   if (Window* r = FindWindowRecord(hwnd)) {
     RECT slot = IconSlot(*r);
     Place(*r, slot, true, SIZE_MINIMIZED);
-    if ((r = FindWindowRecord(hwnd))) InvalidateWindowRect(*r, nullptr, true, true);
+    if ((r = FindWindowRecord(hwnd)))
+      InvalidateWindowRect(*r, nullptr, true, true);
   }
 }
 
 void Restore(Window& w) {
-  if (!w.iconic) return;
+  if (!w.iconic)
+    return;
   HWND hwnd = w.handle;
   w.iconic = false;
   w.style &= ~WS_MINIMIZE;
   RECT back = w.restoreRect;
   Place(w, back, true);
-  if (Window* r = FindWindowRecord(hwnd)) InvalidateWindowRect(*r, nullptr, true, true);
+  if (Window* r = FindWindowRecord(hwnd))
+    InvalidateWindowRect(*r, nullptr, true, true);
 }
 
 }  // namespace
@@ -194,20 +215,24 @@ BOOL ShowWindow(HWND hwnd, int command) {
     return ops && ops->showWindow ? ops->showWindow(hwnd, command) : FALSE;
   }
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
+  if (!w)
+    return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
   bool topLevel = !(w->style & WS_CHILD);
   bool activate = false;
   switch (command) {
     case SW_HIDE:
       ShowState(*w, false);
-      if (topLevel && State().active == hwnd) ActivateNextAfter(FindWindowRecord(hwnd));
+      if (topLevel && State().active == hwnd)
+        ActivateNextAfter(FindWindowRecord(hwnd));
       return wasVisible;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
-      if (topLevel) Minimize(*w);
-      if ((w = FindWindowRecord(hwnd))) ShowState(*w, true);
+      if (topLevel)
+        Minimize(*w);
+      if ((w = FindWindowRecord(hwnd)))
+        ShowState(*w, true);
       if (topLevel && command == SW_MINIMIZE && State().active == hwnd)
         ActivateNextAfter(FindWindowRecord(hwnd));
       activate = command == SW_SHOWMINIMIZED;
@@ -215,14 +240,18 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMAXIMIZED:
     case SW_SHOWNORMAL:
     case SW_RESTORE:
-      if (w->iconic) Restore(*w);
-      if ((w = FindWindowRecord(hwnd))) ShowState(*w, true);
+      if (w->iconic)
+        Restore(*w);
+      if ((w = FindWindowRecord(hwnd)))
+        ShowState(*w, true);
       activate = true;
       break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
-      if ((w = FindWindowRecord(hwnd))) ShowState(*w, true);
-      if (topLevel) RaiseTopLevel(hwnd);
+      if ((w = FindWindowRecord(hwnd)))
+        ShowState(*w, true);
+      if (topLevel)
+        RaiseTopLevel(hwnd);
       break;
     case SW_SHOW:
     default:
@@ -234,26 +263,33 @@ BOOL ShowWindow(HWND hwnd, int command) {
   if (w && topLevel && activate) {
     RaiseTopLevel(hwnd);
     MarkWindowDamage(*w);
-    if (!(w->style & WS_DISABLED)) ActivateWindow(w, WA_ACTIVE);
+    if (!(w->style & WS_DISABLED))
+      ActivateWindow(w, WA_ACTIVE);
   }
   return wasVisible;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
+  if (!w)
+    return FALSE;
+  if (width < 0)
+    width = 0;
+  if (height < 0)
+    height = 0;
   Place(*w, MakeRect(x, y, x + width, y + height), repaint != 0);
   return TRUE;
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
+  if (!w)
+    return FALSE;
   RECT r = w->rect;
-  if (!(flags & SWP_NOMOVE)) r = MakeRect(x, y, x + Width(r), y + Height(r));
-  if (!(flags & SWP_NOSIZE)) r = MakeRect(r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0));
+  if (!(flags & SWP_NOMOVE))
+    r = MakeRect(x, y, x + Width(r), y + Height(r));
+  if (!(flags & SWP_NOSIZE))
+    r = MakeRect(r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0));
   bool topLevel = !(w->style & WS_CHILD);
   if (!(flags & SWP_NOZORDER)) {
     std::vector<HWND>* list = &State().topLevels;
@@ -292,9 +328,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     RecalcClient(*w);
     InvalidateWindowRect(*w, nullptr, true, true);
   }
-  if ((w = FindWindowRecord(hwnd))) Place(*w, r, !(flags & SWP_NOREDRAW));
-  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
+  if ((w = FindWindowRecord(hwnd)))
+    Place(*w, r, !(flags & SWP_NOREDRAW));
+  if (flags & SWP_HIDEWINDOW)
+    ShowWindow(hwnd, SW_HIDE);
+  if (flags & SWP_SHOWWINDOW)
+    ShowWindow(hwnd, SW_SHOWNA);
   w = FindWindowRecord(hwnd);
   if (w && topLevel && !(flags & SWP_NOACTIVATE) && IsVisibleChain(*w) && !(w->style & WS_DISABLED))
     ActivateWindow(w, WA_ACTIVE);
@@ -307,23 +346,29 @@ BOOL BringWindowToTop(HWND hwnd) {
     return ops && ops->bringWindowToTop ? ops->bringWindowToTop(hwnd) : FALSE;
   }
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
+  if (!w)
+    return FALSE;
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
+  if (!w)
+    return FALSE;
   BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-  if ((enable != 0) == !wasDisabled) return wasDisabled;
+  if ((enable != 0) == !wasDisabled)
+    return wasDisabled;
   if (enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
     auto& s = State();
-    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) SetFocus(HWND());
-    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture))) SendMessage(hwnd, WM_CANCELMODE, 0, 0);
-    if (s.dragWindow == hwnd) CancelDrag();
+    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus)))
+      SetFocus(HWND());
+    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)))
+      SendMessage(hwnd, WM_CANCELMODE, 0, 0);
+    if (s.dragWindow == hwnd)
+      CancelDrag();
   }
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
   return wasDisabled;
@@ -331,19 +376,22 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 
 void GetWindowRect(HWND hwnd, RECT* rect) {
   Window* w = FindWindowRecord(hwnd);
-  if (!rect) return;
+  if (!rect)
+    return;
   *rect = w ? ScreenRect(*w) : RECT{0, 0, 0, 0};
 }
 
 void GetClientRect(HWND hwnd, RECT* rect) {
   Window* w = FindWindowRecord(hwnd);
-  if (!rect) return;
+  if (!rect)
+    return;
   *rect = w ? MakeRect(0, 0, Width(w->client), Height(w->client)) : RECT{0, 0, 0, 0};
 }
 
 void ClientToScreen(HWND hwnd, POINT* point) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !point) return;
+  if (!w || !point)
+    return;
   POINT o = ClientOrigin(*w);
   point->x = static_cast<int16_t>(point->x + o.x);
   point->y = static_cast<int16_t>(point->y + o.y);
@@ -351,17 +399,21 @@ void ClientToScreen(HWND hwnd, POINT* point) {
 
 void ScreenToClient(HWND hwnd, POINT* point) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !point) return;
+  if (!w || !point)
+    return;
   POINT o = ClientOrigin(*w);
   point->x = static_cast<int16_t>(point->x - o.x);
   point->y = static_cast<int16_t>(point->y - o.y);
 }
 
 void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-  if (!points) return;
+  if (!points)
+    return;
   for (UINT i = 0; i < count; ++i) {
-    if (from) ClientToScreen(from, &points[i]);
-    if (to) ScreenToClient(to, &points[i]);
+    if (from)
+      ClientToScreen(from, &points[i]);
+    if (to)
+      ScreenToClient(to, &points[i]);
   }
 }
 
@@ -375,11 +427,14 @@ HWND DeepestChild(Window& w, POINT screen) {
   RECT client = ScreenRect(w);
   POINT o = ClientOrigin(w);
   client = MakeRect(o.x, o.y, o.x + Width(w.client), o.y + Height(w.client));
-  if (!Contains(client, screen)) return w.handle;
+  if (!Contains(client, screen))
+    return w.handle;
   for (HWND c : w.children) {
     Window* cw = FindWindowRecord(c);
-    if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED)) continue;
-    if (Contains(ScreenRect(*cw), screen)) return DeepestChild(*cw, screen);
+    if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
+      continue;
+    if (Contains(ScreenRect(*cw), screen))
+      return DeepestChild(*cw, screen);
   }
   return w.handle;
 }
@@ -389,19 +444,24 @@ HWND DeepestChild(Window& w, POINT screen) {
 HWND WindowFromPoint(POINT point) {
   for (HWND t : State().topLevels) {
     Window* w = FindWindowRecord(t);
-    if (!w || !(w->style & WS_VISIBLE)) continue;
-    if (Contains(ScreenRect(*w), point)) return DeepestChild(*w, point);
+    if (!w || !(w->style & WS_VISIBLE))
+      continue;
+    if (Contains(ScreenRect(*w), point))
+      return DeepestChild(*w, point);
   }
   return HWND();
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
   Window* w = FindWindowRecord(parent);
-  if (!w) return HWND();
-  if (!Contains(MakeRect(0, 0, Width(w->client), Height(w->client)), point)) return HWND();
+  if (!w)
+    return HWND();
+  if (!Contains(MakeRect(0, 0, Width(w->client), Height(w->client)), point))
+    return HWND();
   for (HWND c : w->children) {
     Window* cw = FindWindowRecord(c);
-    if (cw && Contains(cw->rect, point)) return c;
+    if (cw && Contains(cw->rect, point))
+      return c;
   }
   return parent;
 }

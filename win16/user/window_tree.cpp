@@ -1,7 +1,7 @@
 // Windows: creation and destruction, the parent/owner tree, z-order, texts, words and longs.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "win16/gdi.h"
 #include "win16/user/dialog_internal.h"
@@ -15,7 +15,8 @@ UserState& State() {
 }
 
 Window* FindWindowRecord(HWND hwnd) {
-  if (!hwnd) return nullptr;
+  if (!hwnd)
+    return nullptr;
   auto& windows = State().windows;
   auto it = windows.find(hwnd.value);
   return it == windows.end() ? nullptr : it->second.get();
@@ -52,8 +53,10 @@ RECT ScreenRect(const Window& w) {
 bool IsVisibleChain(const Window& w) {
   const Window* p = &w;
   while (p) {
-    if (!(p->style & WS_VISIBLE)) return false;
-    if (!(p->style & WS_CHILD)) return true;
+    if (!(p->style & WS_VISIBLE))
+      return false;
+    if (!(p->style & WS_CHILD))
+      return true;
     p = FindWindowRecord(p->parent);
   }
   return false;
@@ -62,8 +65,10 @@ bool IsVisibleChain(const Window& w) {
 bool IsEnabledChain(const Window& w) {
   const Window* p = &w;
   while (p) {
-    if (p->style & WS_DISABLED) return false;
-    if (!(p->style & WS_CHILD)) return true;
+    if (p->style & WS_DISABLED)
+      return false;
+    if (!(p->style & WS_CHILD))
+      return true;
     p = FindWindowRecord(p->parent);
   }
   return false;
@@ -85,8 +90,10 @@ void RecalcClient(Window& w) {
   params.rgrc[0] = r;
   Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&params.rgrc[0]));
   RECT c = params.rgrc[0];
-  if (c.right < c.left) c.right = c.left;
-  if (c.bottom < c.top) c.bottom = c.top;
+  if (c.right < c.left)
+    c.right = c.left;
+  if (c.bottom < c.top)
+    c.bottom = c.top;
   w.client = c;
 }
 
@@ -99,7 +106,8 @@ void RemoveFromZOrder(HWND hwnd) {
 // owns (and theirs) moves above it, in their current order.
 void RaiseTopLevel(HWND hwnd) {
   auto& tops = State().topLevels;
-  if (std::find(tops.begin(), tops.end(), hwnd) == tops.end()) return;
+  if (std::find(tops.begin(), tops.end(), hwnd) == tops.end())
+    return;
   std::vector<HWND> group{hwnd};
   for (size_t i = 0; i < group.size(); ++i) {
     for (HWND t : tops) {
@@ -110,11 +118,13 @@ void RaiseTopLevel(HWND hwnd) {
   }
   std::vector<HWND> moved;
   for (HWND t : tops)
-    if (std::find(group.begin(), group.end(), t) != group.end()) moved.push_back(t);
+    if (std::find(group.begin(), group.end(), t) != group.end())
+      moved.push_back(t);
   // Keep the owned windows' relative order, but the owner itself goes beneath all of them.
   std::erase(moved, hwnd);
   moved.push_back(hwnd);
-  std::erase_if(tops, [&](HWND t) { return std::find(group.begin(), group.end(), t) != group.end(); });
+  std::erase_if(tops,
+                [&](HWND t) { return std::find(group.begin(), group.end(), t) != group.end(); });
   tops.insert(tops.begin(), moved.begin(), moved.end());
 }
 
@@ -124,8 +134,10 @@ WORD AllocateHandle() {
   auto& s = State();
   for (int tries = 0; tries < 0x10000; ++tries) {
     WORD h = s.nextHandle++;
-    if (s.nextHandle >= kFirstRemoteHandle) s.nextHandle = 0x0100;
-    if (h >= 0x0100 && !s.windows.count(h)) return h;
+    if (s.nextHandle >= kFirstRemoteHandle)
+      s.nextHandle = 0x0100;
+    if (h >= 0x0100 && !s.windows.count(h))
+      return h;
   }
   return 0;
 }
@@ -136,10 +148,12 @@ std::vector<std::pair<WNDPROC, LONG>>& ProcTokens() {
 }
 
 LONG TokenForProc(WNDPROC proc) {
-  if (!proc) return 0;
+  if (!proc)
+    return 0;
   auto& tokens = ProcTokens();
   for (auto& [p, t] : tokens)
-    if (p == proc) return t;
+    if (p == proc)
+      return t;
   LONG t = 0x7E000000 + static_cast<LONG>(tokens.size()) + 1;
   tokens.emplace_back(proc, t);
   return t;
@@ -147,7 +161,8 @@ LONG TokenForProc(WNDPROC proc) {
 
 WNDPROC ProcForToken(LONG token) {
   for (auto& [p, t] : ProcTokens())
-    if (t == token) return p;
+    if (t == token)
+      return p;
   return nullptr;
 }
 
@@ -171,7 +186,8 @@ void DestroyTree(HWND hwnd);
 void FreeRecord(HWND hwnd) {
   auto& s = State();
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   if (w->controlDestroy && w->controlData) {
     auto destroy = w->controlDestroy;
     void* data = w->controlData;
@@ -181,39 +197,51 @@ void FreeRecord(HWND hwnd) {
   }
   std::erase_if(s.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
   if (w->style & WS_CHILD) {
-    if (Window* parent = FindWindowRecord(w->parent)) std::erase(parent->children, hwnd);
+    if (Window* parent = FindWindowRecord(w->parent))
+      std::erase(parent->children, hwnd);
   } else {
     RemoveFromZOrder(hwnd);
   }
-  if (s.focus == hwnd) s.focus = HWND();
-  if (s.capture == hwnd) s.capture = HWND();
-  if (s.active == hwnd) s.active = HWND();
-  if (s.dragWindow == hwnd) s.dragWindow = HWND();
-  if (s.lastClickWindow == hwnd) s.lastClickWindow = HWND();
+  if (s.focus == hwnd)
+    s.focus = HWND();
+  if (s.capture == hwnd)
+    s.capture = HWND();
+  if (s.active == hwnd)
+    s.active = HWND();
+  if (s.dragWindow == hwnd)
+    s.dragWindow = HWND();
+  if (s.lastClickWindow == hwnd)
+    s.lastClickWindow = HWND();
   for (auto& [h, other] : s.windows)
-    if (other->lastFocus == hwnd) other->lastFocus = HWND();
+    if (other->lastFocus == hwnd)
+      other->lastFocus = HWND();
   s.windows.erase(hwnd.value);
 }
 
 // WM_DESTROY to the window, then its children's whole destruction, then WM_NCDESTROY.
 void DestroyTree(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   w->destroying = true;
   Send(*w, WM_DESTROY, 0, 0);
   w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   std::vector<HWND> children = w->children;
   for (HWND c : children) DestroyTree(c);
   w = FindWindowRecord(hwnd);
-  if (!w) return;
+  if (!w)
+    return;
   Send(*w, WM_NCDESTROY, 0, 0);
   FreeRecord(hwnd);
 }
 
 bool InTree(HWND root, HWND hwnd) {
-  for (Window* w = FindWindowRecord(hwnd); w; w = (w->style & WS_CHILD) ? FindWindowRecord(w->parent) : nullptr)
-    if (w->handle == root) return true;
+  for (Window* w = FindWindowRecord(hwnd); w;
+       w = (w->style & WS_CHILD) ? FindWindowRecord(w->parent) : nullptr)
+    if (w->handle == root)
+      return true;
   return false;
 }
 
@@ -233,17 +261,22 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     EnsureDialogClasses();
     cls = FindClass(className, instance);
   }
-  if (!cls) return HWND();
+  if (!cls)
+    return HWND();
   Window* parentRecord = FindWindowRecord(parent);
-  if ((style & WS_CHILD) && !parentRecord) return HWND();
+  if ((style & WS_CHILD) && !parentRecord)
+    return HWND();
   if (!(style & WS_CHILD) && !(style & WS_POPUP)) {
     DefaultPosition(x, y, width, height);
   } else {
-    if (x == CW_USEDEFAULT) x = y = 0;
-    if (width == CW_USEDEFAULT) width = height = 0;
+    if (x == CW_USEDEFAULT)
+      x = y = 0;
+    if (width == CW_USEDEFAULT)
+      width = height = 0;
   }
   WORD handle = AllocateHandle();
-  if (!handle) return HWND();
+  if (!handle)
+    return HWND();
 
   auto record = std::make_unique<Window>();
   Window& w = *record;
@@ -262,7 +295,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w.id = menu.value;
   } else {
     Window* ownerRecord = TopLevelOf(parentRecord);
-    if (ownerRecord) w.owner = ownerRecord->handle;
+    if (ownerRecord)
+      w.owner = ownerRecord->handle;
     w.id = menu.value;
   }
   State().windows[handle] = std::move(record);
@@ -296,31 +330,38 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return HWND();
   }
   Window* r = FindWindowRecord(hwnd);
-  if (!r) return HWND();
+  if (!r)
+    return HWND();
   RecalcClient(*r);
   if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
     return HWND();
   }
   r = FindWindowRecord(hwnd);
-  if (!r) return HWND();
+  if (!r)
+    return HWND();
   if (!r->sizeSent) {
     r->sizeSent = true;
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                 MAKELPARAM(static_cast<WORD>(r->client.right - r->client.left),
                            static_cast<WORD>(r->client.bottom - r->client.top)));
     r = FindWindowRecord(hwnd);
-    if (!r) return HWND();
+    if (!r)
+      return HWND();
     POINT origin{static_cast<int16_t>(r->rect.left + r->client.left),
                  static_cast<int16_t>(r->rect.top + r->client.top)};
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    SendMessage(hwnd, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
   }
   r = FindWindowRecord(hwnd);
-  if (!r) return HWND();
+  if (!r)
+    return HWND();
   if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY))
     SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value, r->id));
-  if (!IsWindow(hwnd)) return HWND();
-  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+  if (!IsWindow(hwnd))
+    return HWND();
+  if (style & WS_VISIBLE)
+    ShowWindow(hwnd, SW_SHOW);
   return IsWindow(hwnd) ? hwnd : HWND();
 }
 
@@ -332,8 +373,10 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 
 BOOL DestroyWindow(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  if (w->destroying) return TRUE;  // already on its way out (DestroyWindow from WM_DESTROY)
+  if (!w)
+    return FALSE;
+  if (w->destroying)
+    return TRUE;  // already on its way out (DestroyWindow from WM_DESTROY)
   w->destroying = true;
   auto& s = State();
   bool topLevel = !(w->style & WS_CHILD);
@@ -343,19 +386,23 @@ BOOL DestroyWindow(HWND hwnd) {
   if (topLevel) {
     std::vector<HWND> owned;
     for (HWND t : s.topLevels)
-      if (Window* tw = FindWindowRecord(t); tw && tw->owner == hwnd) owned.push_back(t);
+      if (Window* tw = FindWindowRecord(t); tw && tw->owner == hwnd)
+        owned.push_back(t);
     for (HWND t : owned) DestroyWindow(t);
   }
   w = FindWindowRecord(hwnd);
-  if (!w) return TRUE;
+  if (!w)
+    return TRUE;
 
   bool wasVisible = IsVisibleChain(*w);
   RECT screen = ScreenRect(*w);
   HWND parent = w->parent;
   RECT inParent = w->rect;
 
-  if (s.capture && InTree(hwnd, s.capture)) s.capture = HWND();
-  if (s.dragWindow && InTree(hwnd, s.dragWindow)) CancelDrag();
+  if (s.capture && InTree(hwnd, s.capture))
+    s.capture = HWND();
+  if (s.dragWindow && InTree(hwnd, s.dragWindow))
+    CancelDrag();
   if (s.focus && InTree(hwnd, s.focus)) {
     HWND old = s.focus;
     s.focus = HWND();
@@ -370,10 +417,12 @@ BOOL DestroyWindow(HWND hwnd) {
     s.active = HWND();
     if (Window* a = FindWindowRecord(hwnd)) {
       Send(*a, WM_NCACTIVATE, FALSE, 0);
-      if ((a = FindWindowRecord(hwnd))) Send(*a, WM_ACTIVATE, WA_INACTIVE, 0);
+      if ((a = FindWindowRecord(hwnd)))
+        Send(*a, WM_ACTIVATE, WA_INACTIVE, 0);
     }
   }
-  if ((w = FindWindowRecord(hwnd))) w->style &= ~WS_VISIBLE;
+  if ((w = FindWindowRecord(hwnd)))
+    w->style &= ~WS_VISIBLE;
 
   DestroyTree(hwnd);
 
@@ -403,16 +452,20 @@ const RemoteWindowOps*& RemoteOps() {
 }
 }  // namespace
 
-void SetRemoteWindowOps(const RemoteWindowOps* ops) { RemoteOps() = ops; }
-const RemoteWindowOps* GetRemoteWindowOps() { return RemoteOps(); }
+void SetRemoteWindowOps(const RemoteWindowOps* ops) {
+  RemoteOps() = ops;
+}
+const RemoteWindowOps* GetRemoteWindowOps() {
+  return RemoteOps();
+}
 
 }  // namespace win16::user
 
 // A remote handle goes to the link's operation, or is no window when there is none.
-#define WIN16_ROUTE_REMOTE(hwnd, member, ...)                              \
-  if (IsRemoteHandle(hwnd)) {                                              \
-    const RemoteWindowOps* ops = GetRemoteWindowOps();                     \
-    return ops && ops->member ? ops->member(__VA_ARGS__) : BOOL{FALSE};    \
+#define WIN16_ROUTE_REMOTE(hwnd, member, ...)                           \
+  if (IsRemoteHandle(hwnd)) {                                           \
+    const RemoteWindowOps* ops = GetRemoteWindowOps();                  \
+    return ops && ops->member ? ops->member(__VA_ARGS__) : BOOL{FALSE}; \
   }
 
 BOOL IsWindow(HWND hwnd) {
@@ -446,7 +499,8 @@ BOOL IsZoomed(HWND hwnd) {
 BOOL IsChild(HWND parent, HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
   while (w && (w->style & WS_CHILD)) {
-    if (w->parent == parent) return TRUE;
+    if (w->parent == parent)
+      return TRUE;
     w = FindWindowRecord(w->parent);
   }
   return FALSE;
@@ -454,7 +508,8 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return HWND();
+  if (!w)
+    return HWND();
   return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
@@ -467,78 +522,104 @@ HWND SetParent(HWND child, HWND newParent) {
   bool visible = IsVisibleChain(*w);
   if (Window* op = FindWindowRecord(old)) {
     std::erase(op->children, child);
-    if (visible) InvalidateScreenArea(*op, w->rect);
+    if (visible)
+      InvalidateScreenArea(*op, w->rect);
   }
   w->parent = newParent;
   p->children.insert(p->children.begin(), child);
-  if (IsVisibleChain(*w)) InvalidateWindowRect(*w, nullptr, true, true);
+  if (IsVisibleChain(*w))
+    InvalidateWindowRect(*w, nullptr, true, true);
   return old;
 }
 
-HWND GetDesktopWindow() { return HWND(); }
+HWND GetDesktopWindow() {
+  return HWND();
+}
 
 HWND GetTopWindow(HWND parent) {
-  if (!parent) return State().topLevels.empty() ? HWND() : State().topLevels.front();
+  if (!parent)
+    return State().topLevels.empty() ? HWND() : State().topLevels.front();
   Window* w = FindWindowRecord(parent);
   return w && !w->children.empty() ? w->children.front() : HWND();
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return HWND();
-  if (relation == GW_CHILD) return w->children.empty() ? HWND() : w->children.front();
-  if (relation == GW_OWNER) return (w->style & WS_CHILD) ? HWND() : w->owner;
+  if (!w)
+    return HWND();
+  if (relation == GW_CHILD)
+    return w->children.empty() ? HWND() : w->children.front();
+  if (relation == GW_OWNER)
+    return (w->style & WS_CHILD) ? HWND() : w->owner;
   const std::vector<HWND>* list = &State().topLevels;
   if (w->style & WS_CHILD) {
     Window* p = FindWindowRecord(w->parent);
-    if (!p) return HWND();
+    if (!p)
+      return HWND();
     list = &p->children;
   }
-  if (list->empty()) return HWND();
+  if (list->empty())
+    return HWND();
   auto it = std::find(list->begin(), list->end(), hwnd);
   switch (relation) {
-    case GW_HWNDFIRST: return list->front();
-    case GW_HWNDLAST: return list->back();
-    case GW_HWNDNEXT: return (it == list->end() || it + 1 == list->end()) ? HWND() : *(it + 1);
-    case GW_HWNDPREV: return (it == list->begin() || it == list->end()) ? HWND() : *(it - 1);
-    default: return HWND();
+    case GW_HWNDFIRST:
+      return list->front();
+    case GW_HWNDLAST:
+      return list->back();
+    case GW_HWNDNEXT:
+      return (it == list->end() || it + 1 == list->end()) ? HWND() : *(it + 1);
+    case GW_HWNDPREV:
+      return (it == list->begin() || it == list->end()) ? HWND() : *(it - 1);
+    default:
+      return HWND();
   }
 }
 
-HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
+HWND GetNextWindow(HWND hwnd, UINT relation) {
+  return GetWindow(hwnd, relation);
+}
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-  if (!proc) return FALSE;
+  if (!proc)
+    return FALSE;
   std::vector<HWND> tops = State().topLevels;
   for (HWND t : tops)
-    if (IsWindow(t) && !proc(t, lParam)) return FALSE;
+    if (IsWindow(t) && !proc(t, lParam))
+      return FALSE;
   return TRUE;
 }
 
 namespace {
 bool EnumChildren(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   Window* w = FindWindowRecord(parent);
-  if (!w) return true;
+  if (!w)
+    return true;
   std::vector<HWND> children = w->children;
   for (HWND c : children) {
-    if (!IsWindow(c)) continue;
-    if (!proc(c, lParam)) return false;
-    if (!EnumChildren(c, proc, lParam)) return false;
+    if (!IsWindow(c))
+      continue;
+    if (!proc(c, lParam))
+      return false;
+    if (!EnumChildren(c, proc, lParam))
+      return false;
   }
   return true;
 }
 }  // namespace
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
-  if (!proc) return FALSE;
+  if (!proc)
+    return FALSE;
   return EnumChildren(parent, proc, lParam) ? TRUE : FALSE;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FindWindowRecord(dialog);
-  if (!w) return HWND();
+  if (!w)
+    return HWND();
   for (HWND c : w->children)
-    if (Window* cw = FindWindowRecord(c); cw && cw->id == static_cast<WORD>(id)) return c;
+    if (Window* cw = FindWindowRecord(c); cw && cw->id == static_cast<WORD>(id))
+      return c;
   return HWND();
 }
 
@@ -550,13 +631,15 @@ int GetDlgCtrlID(HWND hwnd) {
 HWND FindWindow(LPCSTR className, LPCSTR caption) {
   for (HWND t : State().topLevels) {
     Window* w = FindWindowRecord(t);
-    if (!w) continue;
+    if (!w)
+      continue;
     if (className) {
       if (IS_INTRESOURCE(className) ? w->cls->atom != RESOURCE_ID(className)
                                     : strcasecmp(w->cls->name.c_str(), className) != 0)
         continue;
     }
-    if (caption && w->text != caption) continue;
+    if (caption && w->text != caption)
+      continue;
     return t;
   }
   const RemoteWindowOps* ops = GetRemoteWindowOps();
@@ -564,49 +647,66 @@ HWND FindWindow(LPCSTR className, LPCSTR caption) {
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
-  if (!IsWindow(hwnd) || !buffer || size <= 0) return 0;
+  if (!IsWindow(hwnd) || !buffer || size <= 0)
+    return 0;
   buffer[0] = '\0';
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                      reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 void SetWindowText(HWND hwnd, LPCSTR text) {
-  if (!IsWindow(hwnd)) return;
+  if (!IsWindow(hwnd))
+    return;
   SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
 int GetWindowTextLength(HWND hwnd) {
-  if (!IsWindow(hwnd)) return 0;
+  if (!IsWindow(hwnd))
+    return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   switch (index) {
-    case GWW_HINSTANCE: return w->instance.value;
-    case GWW_HWNDPARENT: return ((w->style & WS_CHILD) ? w->parent : w->owner).value;
-    case GWW_ID: return w->id;
-    default: break;
+    case GWW_HINSTANCE:
+      return w->instance.value;
+    case GWW_HWNDPARENT:
+      return ((w->style & WS_CHILD) ? w->parent : w->owner).value;
+    case GWW_ID:
+      return w->id;
+    default:
+      break;
   }
-  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
+  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size())
+    return 0;
   return static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   WORD old = GetWindowWord(hwnd, index);
   switch (index) {
-    case GWW_HINSTANCE: w->instance = HINSTANCE(value); return old;
+    case GWW_HINSTANCE:
+      w->instance = HINSTANCE(value);
+      return old;
     case GWW_HWNDPARENT:
-      if (w->style & WS_CHILD) return 0;  // SetParent moves children
+      if (w->style & WS_CHILD)
+        return 0;  // SetParent moves children
       w->owner = HWND(value);
       return old;
-    case GWW_ID: w->id = value; return old;
-    default: break;
+    case GWW_ID:
+      w->id = value;
+      return old;
+    default:
+      break;
   }
-  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
+  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size())
+    return 0;
   w->extra[index] = LOBYTE(value);
   w->extra[index + 1] = HIBYTE(value);
   return old;
@@ -614,15 +714,22 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
 
 LONG GetWindowLong(HWND hwnd, int index) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWL_WNDPROC: return TokenForProc(w->proc);
-    default: break;
+    case GWL_STYLE:
+      return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w->exStyle);
+    case GWL_WNDPROC:
+      return TokenForProc(w->proc);
+    default:
+      break;
   }
-  if (index < 0) return GetWindowWord(hwnd, index);
-  if (static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
+  if (index < 0)
+    return GetWindowWord(hwnd, index);
+  if (static_cast<size_t>(index) + 4 > w->extra.size())
+    return 0;
   DWORD v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | w->extra[index + i];
   return static_cast<LONG>(v);
@@ -630,22 +737,32 @@ LONG GetWindowLong(HWND hwnd, int index) {
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w) return 0;
+  if (!w)
+    return 0;
   LONG old = GetWindowLong(hwnd, index);
   switch (index) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(value);
+      return old;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(value);
+      return old;
     case GWL_WNDPROC: {
       WNDPROC proc = ProcForToken(value);
-      if (!proc) return 0;
+      if (!proc)
+        return 0;
       w->proc = proc;
       return old;
     }
-    default: break;
+    default:
+      break;
   }
-  if (index < 0) return SetWindowWord(hwnd, index, static_cast<WORD>(value));
-  if (static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
-  for (int i = 0; i < 4; ++i) w->extra[index + i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
+  if (index < 0)
+    return SetWindowWord(hwnd, index, static_cast<WORD>(value));
+  if (static_cast<size_t>(index) + 4 > w->extra.size())
+    return 0;
+  for (int i = 0; i < 4; ++i)
+    w->extra[index + i] = static_cast<BYTE>(static_cast<DWORD>(value) >> (8 * i));
   return old;
 }
 
@@ -656,7 +773,8 @@ WNDPROC GetWindowProc(HWND hwnd) {
 
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
   Window* w = FindWindowRecord(hwnd);
-  if (!w || !proc) return nullptr;
+  if (!w || !proc)
+    return nullptr;
   WNDPROC old = w->proc;
   w->proc = proc;
   return old;
@@ -673,10 +791,12 @@ void* GetControlData(HWND hwnd) {
 void SetControlData(HWND hwnd, void* data, ControlDataDestructor destroy) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) {
-    if (destroy && data) destroy(data);
+    if (destroy && data)
+      destroy(data);
     return;
   }
-  if (w->controlData && w->controlDestroy && w->controlData != data) w->controlDestroy(w->controlData);
+  if (w->controlData && w->controlDestroy && w->controlData != data)
+    w->controlDestroy(w->controlData);
   w->controlData = data;
   w->controlDestroy = destroy;
 }
@@ -687,7 +807,8 @@ HFONT GetWindowFont(HWND hwnd) {
 }
 
 void SetWindowFont(HWND hwnd, HFONT font) {
-  if (Window* w = FindWindowRecord(hwnd)) w->font = font;
+  if (Window* w = FindWindowRecord(hwnd))
+    w->font = font;
 }
 
 bool IsWindowClass(HWND hwnd, LPCSTR className) {
@@ -702,7 +823,8 @@ DWORD GetStyle(HWND hwnd) {
 }
 
 void SetStyle(HWND hwnd, DWORD style) {
-  if (Window* w = FindWindowRecord(hwnd)) w->style = style;
+  if (Window* w = FindWindowRecord(hwnd))
+    w->style = style;
 }
 
 HINSTANCE GetWindowInstance(HWND hwnd) {
@@ -717,7 +839,8 @@ HWND GetTopLevel(HWND hwnd) {
 
 void NotifyParent(HWND control, UINT code) {
   Window* w = FindWindowRecord(control);
-  if (!w || !(w->style & WS_CHILD)) return;
+  if (!w || !(w->style & WS_CHILD))
+    return;
   SendMessage(w->parent, WM_COMMAND, w->id, MAKELPARAM(control.value, static_cast<WORD>(code)));
 }
 

@@ -16,10 +16,14 @@ using testing::PumpMessages;
 
 constexpr DWORD kFramed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-uint32_t Sys(int index) { return gdi::ColorToPixel(GetSysColor(index)); }
+uint32_t Sys(int index) {
+  return gdi::ColorToPixel(GetSysColor(index));
+}
 
 // Where the tests write the pictures they take, for a person to look at.
-std::string ShotPath(const std::string& name) { return name + ".png"; }
+std::string ShotPath(const std::string& name) {
+  return name + ".png";
+}
 
 class FrameTest : public WindowTest {
  protected:
@@ -69,12 +73,15 @@ TEST_F(FrameTest, CaptionsShowActiveAndInactiveColours) {
   // The caption text is drawn in the caption text colour somewhere over the bar's middle.
   bool text = false;
   for (int x = 60; x < 160; ++x)
-    for (int y = 22; y < 38; ++y) text = text || testing::DesktopPixel(20 + x, y) == Sys(COLOR_CAPTIONTEXT);
+    for (int y = 22; y < 38; ++y)
+      text = text || testing::DesktopPixel(20 + x, y) == Sys(COLOR_CAPTIONTEXT);
   EXPECT_TRUE(text);
   EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-captions")));
 }
 
-LRESULT CALLBACK DialogLikeProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT CALLBACK DialogLikeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProc(h, m, w, l);
+}
 
 TEST_F(FrameTest, ModalFramesInTheFlatAndThe3DLook) {
   WNDCLASS wc{};
@@ -83,9 +90,10 @@ TEST_F(FrameTest, ModalFramesInTheFlatAndThe3DLook) {
   wc.lpszClassName = user::kDialogClassName;
   ASSERT_TRUE(RegisterClass(&wc));
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
-  HWND flat = CreateWindow(user::kDialogClassName, "Flat", style, 20, 150, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
-  HWND grey = CreateWindow(user::kDialogClassName, "Grey", style | DS_3DLOOK, 260, 150, 200, 100, HWND(), HMENU(),
-                           HINSTANCE(), nullptr);
+  HWND flat = CreateWindow(user::kDialogClassName, "Flat", style, 20, 150, 200, 100, HWND(),
+                           HMENU(), HINSTANCE(), nullptr);
+  HWND grey = CreateWindow(user::kDialogClassName, "Grey", style | DS_3DLOOK, 260, 150, 200, 100,
+                           HWND(), HMENU(), HINSTANCE(), nullptr);
   PumpMessages();
   EXPECT_FALSE(Uses3DLook(flat));
   EXPECT_TRUE(Uses3DLook(grey));
@@ -103,7 +111,8 @@ TEST_F(FrameTest, ModalFramesInTheFlatAndThe3DLook) {
 
   // An instance registered with the 3-D controls library gets the grey look everywhere.
   HINSTANCE instance(WORD{0x1234});
-  HWND plain = CreateWindow(user::kDialogClassName, "Lib", style, 20, 300, 200, 100, HWND(), HMENU(), instance, nullptr);
+  HWND plain = CreateWindow(user::kDialogClassName, "Lib", style, 20, 300, 200, 100, HWND(),
+                            HMENU(), instance, nullptr);
   EXPECT_FALSE(Uses3DLook(plain));
   SetInstance3DLook(instance, true);
   EXPECT_TRUE(Uses3DLook(plain));
@@ -115,7 +124,8 @@ TEST_F(FrameTest, AltF4AndADoubleClickOnTheSystemBoxClose) {
   HWND w = Framed("Closer", 40, 40);
   testing::PressKey(VK_F4, {.alt = true});
   PumpMessages();
-  EXPECT_EQ(Log().Of(w, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}), (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(Log().Of(w, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
   EXPECT_FALSE(IsWindow(w));
 
   Log().Clear();
@@ -136,7 +146,8 @@ TEST_F(FrameTest, AltSpaceOpensTheSystemMenuWithItsItemsGreyedAsTheStylesSay) {
   SetUserIdleHook(
       [](void* c) {
         auto* ctx = static_cast<Ctx*>(c);
-        if (ctx->shot) return false;
+        if (ctx->shot)
+          return false;
         ctx->shot = true;
         testing::SaveScreenshot(ShotPath("frame-system-menu"));
         testing::PressKey('C');
@@ -158,8 +169,10 @@ TEST_F(FrameTest, AltSpaceOpensTheSystemMenuWithItsItemsGreyedAsTheStylesSay) {
   step = 0;
   SetUserIdleHook(
       [](void*) {
-        if (step == 0) testing::PressKey('C');     // greyed: nothing happens
-        if (step == 1) testing::PressKey('N');     // Minimize
+        if (step == 0)
+          testing::PressKey('C');  // greyed: nothing happens
+        if (step == 1)
+          testing::PressKey('N');  // Minimize
         ++step;
         return step <= 2;
       },

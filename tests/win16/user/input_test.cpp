@@ -24,7 +24,8 @@ class InputTest : public WindowTest {
   std::vector<Logged> Mouse(UINT message) {
     std::vector<Logged> out;
     for (const Logged& e : Log().Entries())
-      if (e.message == message) out.push_back(e);
+      if (e.message == message)
+        out.push_back(e);
     return out;
   }
   HWND main_, left_, right_;
@@ -38,7 +39,8 @@ TEST_F(InputTest, ClicksGoToTheWindowUnderTheMouseInClientCoordinates) {
   EXPECT_EQ(downs[0].hwnd, left_);
   EXPECT_EQ(downs[0].lParam, MAKELPARAM(15, 20));
   EXPECT_EQ(downs[0].wParam & MK_LBUTTON, MK_LBUTTON);
-  EXPECT_EQ(Log().Of(left_, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (Messages{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(Log().Of(left_, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+            (Messages{WM_LBUTTONDOWN, WM_LBUTTONUP}));
   // The hit test came before the cursor, which came before the click.
   auto order = Log().Of(left_, {WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN});
   auto down = std::find(order.begin(), order.end(), WM_LBUTTONDOWN);
@@ -98,7 +100,8 @@ TEST_F(InputTest, SetCursorGoesToTheWindowUnderTheMouseParentFirstAndToTheCaptur
   EXPECT_EQ(asked, (std::vector<HWND>{left_, main_}));  // the child asks its parent first
   const Logged* cursorMsg = nullptr;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_SETCURSOR && e.hwnd == left_) cursorMsg = &e;
+    if (e.message == WM_SETCURSOR && e.hwnd == left_)
+      cursorMsg = &e;
   ASSERT_TRUE(cursorMsg);
   EXPECT_EQ(cursorMsg->wParam, left_.value);
   EXPECT_EQ(LOWORD(static_cast<DWORD>(cursorMsg->lParam)), HTCLIENT);
@@ -163,7 +166,8 @@ TEST_F(InputTest, FocusMovesWithKillThenSetFocus) {
   // Keys go to the focus window.
   testing::PressKey('A');
   PumpMessages();
-  EXPECT_EQ(Log().Of(right_, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}), (Messages{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  EXPECT_EQ(Log().Of(right_, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+            (Messages{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
   EXPECT_EQ(Log().Count(left_, WM_KEYDOWN), 0);
 }
 
@@ -225,11 +229,14 @@ TEST_F(InputTest, KeyStateIsThatOfTheMessageBeingHandled) {
   PumpMessages();
   std::vector<std::pair<WPARAM, bool>> seen;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_KEYDOWN) seen.emplace_back(e.wParam, e.shiftState < 0);
-  EXPECT_EQ(seen, (std::vector<std::pair<WPARAM, bool>>{{VK_SHIFT, true}, {'A', true}, {'B', false}}));
+    if (e.message == WM_KEYDOWN)
+      seen.emplace_back(e.wParam, e.shiftState < 0);
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<WPARAM, bool>>{{VK_SHIFT, true}, {'A', true}, {'B', false}}));
   std::vector<WPARAM> chars;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_CHAR) chars.push_back(e.wParam);
+    if (e.message == WM_CHAR)
+      chars.push_back(e.wParam);
   EXPECT_EQ(chars, (std::vector<WPARAM>{'A', 'b'}));
 }
 
@@ -242,20 +249,25 @@ TEST_F(InputTest, AltKeysAreSystemKeysAndTypedTextArrivesAsCharacters) {
   EXPECT_EQ(Log().Count(left_, WM_SYSKEYDOWN), 2);  // Alt itself and X
   std::vector<std::pair<UINT, WPARAM>> chars;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_CHAR || e.message == WM_SYSCHAR) chars.emplace_back(e.message, e.wParam);
-  EXPECT_EQ(chars, (std::vector<std::pair<UINT, WPARAM>>{{WM_SYSCHAR, 'x'}, {WM_CHAR, 'o'}, {WM_CHAR, 'k'}}));
+    if (e.message == WM_CHAR || e.message == WM_SYSCHAR)
+      chars.emplace_back(e.message, e.wParam);
+  EXPECT_EQ(chars, (std::vector<std::pair<UINT, WPARAM>>{
+                       {WM_SYSCHAR, 'x'}, {WM_CHAR, 'o'}, {WM_CHAR, 'k'}}));
 }
 
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
   RegisterTestClass(0, "NoDouble");
-  HWND plain = CreateWindow("NoDouble", "", WS_CHILD | WS_VISIBLE, 10, 80, 50, 50, main_, HMENU(9), HINSTANCE(), nullptr);
+  HWND plain = CreateWindow("NoDouble", "", WS_CHILD | WS_VISIBLE, 10, 80, 50, 50, main_, HMENU(9),
+                            HINSTANCE(), nullptr);
   PumpMessages();
   Log().Clear();
   testing::DoubleClickAt(120, 120);  // left_: CS_DBLCLKS
   testing::DoubleClickAt(120, 190);  // plain
   PumpMessages();
-  EXPECT_EQ(Log().Of(left_, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (Messages{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
-  EXPECT_EQ(Log().Of(plain, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), (Messages{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+  EXPECT_EQ(Log().Of(left_, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (Messages{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+  EXPECT_EQ(Log().Of(plain, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (Messages{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
   // Clicks far apart in time are two single clicks.
   Log().Clear();
   ClickAt(120, 120);

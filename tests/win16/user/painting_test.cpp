@@ -26,7 +26,8 @@ TEST_F(PaintingTest, PaintComesOnlyWhenTheQueueHoldsNothingElse) {
   PostMessage(w, WM_USER + 1, 0, 0);
   PostMessage(w, WM_USER + 2, 0, 0);
   testing::PumpMessages();
-  EXPECT_EQ(Log().Of(w, {WM_USER + 1, WM_USER + 2, WM_PAINT}), (Messages{WM_USER + 1, WM_USER + 2, WM_PAINT}));
+  EXPECT_EQ(Log().Of(w, {WM_USER + 1, WM_USER + 2, WM_PAINT}),
+            (Messages{WM_USER + 1, WM_USER + 2, WM_PAINT}));
   // Once painted (DefWindowProc validates), nothing more comes.
   Log().Clear();
   testing::PumpMessages();
@@ -95,7 +96,8 @@ TEST_F(PaintingTest, ChildrenPaintAfterTheirParentsAndHiddenOnesNotAtAll) {
   testing::PumpMessages();
   std::vector<HWND> order;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_PAINT) order.push_back(e.hwnd);
+    if (e.message == WM_PAINT)
+      order.push_back(e.hwnd);
   ASSERT_EQ(order.size(), 4u);
   EXPECT_EQ(order[0], w);
   auto pos = [&](HWND h) { return std::find(order.begin(), order.end(), h) - order.begin(); };
@@ -120,7 +122,8 @@ TEST_F(PaintingTest, InvalidatingAParentRepaintsTheChildrenItCovers) {
 TEST_F(PaintingTest, ResizeRepaintsWholeOnlyWithRedrawClassStyles) {
   RegisterTestClass(CS_HREDRAW | CS_VREDRAW, "Redraw");
   HWND plain = Shown(0, 0, 100, 50);
-  HWND redraw = CreateWindow("Redraw", "", WS_POPUP | WS_VISIBLE, 200, 0, 100, 50, HWND(), HMENU(), HINSTANCE(), nullptr);
+  HWND redraw = CreateWindow("Redraw", "", WS_POPUP | WS_VISIBLE, 200, 0, 100, 50, HWND(), HMENU(),
+                             HINSTANCE(), nullptr);
   testing::PumpMessages();
   Log().Clear();
   RECT update{};

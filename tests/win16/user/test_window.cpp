@@ -13,8 +13,10 @@ MessageLog& MessageLog::Get() {
 std::vector<UINT> MessageLog::Of(HWND hwnd, std::vector<UINT> filter) const {
   std::vector<UINT> out;
   for (const Logged& e : entries_) {
-    if (hwnd && e.hwnd != hwnd) continue;
-    if (!filter.empty() && std::find(filter.begin(), filter.end(), e.message) == filter.end()) continue;
+    if (hwnd && e.hwnd != hwnd)
+      continue;
+    if (!filter.empty() && std::find(filter.begin(), filter.end(), e.message) == filter.end())
+      continue;
     out.push_back(e.message);
   }
   return out;
@@ -29,10 +31,12 @@ int MessageLog::Count(HWND hwnd, UINT message) const {
 LRESULT MessageLog::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   entries_.push_back(Logged{hwnd, message, wParam, lParam, GetKeyState(VK_SHIFT)});
   auto it = handlers_.find({hwnd.value, message});
-  if (it == handlers_.end()) it = handlers_.find({0, message});
+  if (it == handlers_.end())
+    it = handlers_.find({0, message});
   if (it != handlers_.end()) {
     Handler handler = it->second;  // the handler may replace itself
-    if (std::optional<LRESULT> r = handler(hwnd, message, wParam, lParam)) return *r;
+    if (std::optional<LRESULT> r = handler(hwnd, message, wParam, lParam))
+      return *r;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -55,12 +59,13 @@ void RegisterTestClass(UINT style, LPCSTR name) {
 }
 
 HWND MakeTopLevel(LPCSTR caption, DWORD style, int x, int y, int w, int h, HWND owner) {
-  return CreateWindow("TestWindow", caption, style, x, y, w, h, owner, HMENU(), HINSTANCE(), nullptr);
+  return CreateWindow("TestWindow", caption, style, x, y, w, h, owner, HMENU(), HINSTANCE(),
+                      nullptr);
 }
 
 HWND MakeChild(HWND parent, int id, int x, int y, int w, int h, DWORD style) {
-  return CreateWindow("TestWindow", "", WS_CHILD | style, x, y, w, h, parent, HMENU(static_cast<WORD>(id)),
-                      HINSTANCE(), nullptr);
+  return CreateWindow("TestWindow", "", WS_CHILD | style, x, y, w, h, parent,
+                      HMENU(static_cast<WORD>(id)), HINSTANCE(), nullptr);
 }
 
 void WindowTest::SetUp() {

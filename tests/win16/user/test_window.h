@@ -37,7 +37,9 @@ class MessageLog {
   // The messages of `hwnd` (all windows when 0) among `filter` (everything when empty), in order.
   std::vector<UINT> Of(HWND hwnd, std::vector<UINT> filter = {}) const;
   int Count(HWND hwnd, UINT message) const;
-  void OnMessage(HWND hwnd, UINT message, Handler handler) { handlers_[{hwnd.value, message}] = handler; }
+  void OnMessage(HWND hwnd, UINT message, Handler handler) {
+    handlers_[{hwnd.value, message}] = handler;
+  }
   void ClearHandlers() { handlers_.clear(); }
 
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

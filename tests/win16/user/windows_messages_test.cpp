@@ -26,8 +26,8 @@ TEST_F(WindowsTest, CreationSendsNcCreateCreateSizeMoveInOrderWithCreateStruct) 
     EXPECT_STREQ(seen->lpszName, "Main");
     return 0;
   });
-  HWND w = CreateWindow("TestWindow", "Main", WS_OVERLAPPED | WS_CAPTION, 10, 20, 200, 100, HWND(), HMENU(),
-                        HINSTANCE(), &param);
+  HWND w = CreateWindow("TestWindow", "Main", WS_OVERLAPPED | WS_CAPTION, 10, 20, 200, 100, HWND(),
+                        HMENU(), HINSTANCE(), &param);
   ASSERT_TRUE(w);
   EXPECT_EQ(seenParam, &param);
   EXPECT_EQ(Log().Of(w, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}),
@@ -39,13 +39,16 @@ TEST_F(WindowsTest, CreationSendsNcCreateCreateSizeMoveInOrderWithCreateStruct) 
 }
 
 TEST_F(WindowsTest, CreationFailsWhenTheProcedureRefuses) {
-  Log().OnMessage(HWND(), WM_CREATE, [](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> { return -1; });
+  Log().OnMessage(HWND(), WM_CREATE,
+                  [](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> { return -1; });
   HWND w = MakeTopLevel("x", WS_POPUP, 0, 0, 10, 10);
   EXPECT_FALSE(w);
   // The refused window was destroyed properly.
   EXPECT_EQ(Log().Count(HWND(), WM_NCDESTROY), 1);
-  EXPECT_FALSE(CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
-  EXPECT_FALSE(CreateWindow("TestWindow", "", WS_CHILD, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
+  EXPECT_FALSE(
+      CreateWindow("NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
+  EXPECT_FALSE(
+      CreateWindow("TestWindow", "", WS_CHILD, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
 }
 
 TEST_F(WindowsTest, DestroyGoesParentDestroyChildrenThenNcDestroyUpwardOwnedPopupsFirst) {
@@ -58,11 +61,12 @@ TEST_F(WindowsTest, DestroyGoesParentDestroyChildrenThenNcDestroyUpwardOwnedPopu
   EXPECT_TRUE(DestroyWindow(main));
   std::vector<std::pair<HWND, UINT>> order;
   for (const Logged& e : Log().Entries())
-    if (e.message == WM_DESTROY || e.message == WM_NCDESTROY) order.emplace_back(e.hwnd, e.message);
-  std::vector<std::pair<HWND, UINT>> expected{
-      {owned, WM_DESTROY},      {owned, WM_NCDESTROY},      {main, WM_DESTROY},
-      {child, WM_DESTROY},      {grandchild, WM_DESTROY},   {grandchild, WM_NCDESTROY},
-      {child, WM_NCDESTROY},    {main, WM_NCDESTROY}};
+    if (e.message == WM_DESTROY || e.message == WM_NCDESTROY)
+      order.emplace_back(e.hwnd, e.message);
+  std::vector<std::pair<HWND, UINT>> expected{{owned, WM_DESTROY},      {owned, WM_NCDESTROY},
+                                              {main, WM_DESTROY},       {child, WM_DESTROY},
+                                              {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY},
+                                              {child, WM_NCDESTROY},    {main, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND h : {main, child, grandchild, owned}) EXPECT_FALSE(IsWindow(h));
 }
@@ -142,7 +146,7 @@ TEST_F(WindowsTest, WordsAndLongsCoverNegativeIndexesAndExtraBytes) {
   EXPECT_EQ(static_cast<int16_t>(GetWindowWord(w, 0)), -5);
   EXPECT_EQ(SetWindowLong(w, 4, 0x12345678), 0);
   EXPECT_EQ(GetWindowLong(w, 4), 0x12345678);
-  EXPECT_EQ(GetWindowWord(w, 4), 0x5678);  // little-endian bytes
+  EXPECT_EQ(GetWindowWord(w, 4), 0x5678);         // little-endian bytes
   EXPECT_EQ(SetWindowLong(w, 0, 1), 0x0000FFFB);  // the word at 2 is still 0
   // Beyond the 8 extra bytes nothing is read or written.
   EXPECT_EQ(SetWindowWord(w, 7, 1), 0);
@@ -228,9 +232,18 @@ TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
       calls.push_back(std::string("find ") + (caption ? caption : "-"));
       return HWND(WORD{0xF001});
     };
-    o.isWindow = [](HWND h) -> BOOL { calls.push_back("is " + std::to_string(h.value)); return TRUE; };
-    o.isIconic = [](HWND) -> BOOL { calls.push_back("iconic"); return TRUE; };
-    o.showWindow = [](HWND, int cmd) -> BOOL { calls.push_back("show " + std::to_string(cmd)); return TRUE; };
+    o.isWindow = [](HWND h) -> BOOL {
+      calls.push_back("is " + std::to_string(h.value));
+      return TRUE;
+    };
+    o.isIconic = [](HWND) -> BOOL {
+      calls.push_back("iconic");
+      return TRUE;
+    };
+    o.showWindow = [](HWND, int cmd) -> BOOL {
+      calls.push_back("show " + std::to_string(cmd));
+      return TRUE;
+    };
     o.serve = [] { calls.push_back("serve"); };
     return o;
   }();
@@ -247,7 +260,8 @@ TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
   PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE);
   user::SetRemoteWindowOps(nullptr);
   EXPECT_FALSE(IsWindow(remote));
-  EXPECT_EQ(calls, (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9", "serve"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9", "serve"}));
 }
 
 // Timers -----------------------------------------------------------------------------------

@@ -837,13 +837,13 @@ BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);  // it and all its ancestors are visible
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
-BOOL IsChild(HWND parent, HWND hwnd);  // any depth
+BOOL IsChild(HWND parent, HWND hwnd);       // any depth
 BOOL EnableWindow(HWND hwnd, BOOL enable);  // whether it was disabled before
 BOOL BringWindowToTop(HWND hwnd);
 HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 HWND FindWindow(LPCSTR className, LPCSTR caption);  // top-level windows; null matches all
-HWND GetParent(HWND hwnd);  // a child's parent, a popup's owner
+HWND GetParent(HWND hwnd);                          // a child's parent, a popup's owner
 HWND SetParent(HWND child, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND parent);  // 0: the topmost top-level window
@@ -935,16 +935,14 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags);
 // ---------------------------------------------------------------------------------------------
 // Templates are the 16-bit binary layout; a template handle is a global memory block.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
-HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner,
-                          DLGPROC proc);
+HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param);
 HWND CreateDialogIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
                                DLGPROC proc, LPARAM param);
 int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc);
-int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
-                   LPARAM param);
+int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc,
                            LPARAM param);
 void EndDialog(HWND dialog, int result);
