@@ -8,4 +8,4 @@ jobs=$(nproc)
 cmake -S . -B build ${WIN16_CMAKE_ARGS:-}
 cmake --build build -j"$jobs"
 cd build
-ctest --output-on-failure -j"$jobs"
+../tools/ctest_display.sh --output-on-failure -j"$jobs"
