@@ -1,0 +1,208 @@
+# Shared steps of the scenario scripts: a private install in a scratch folder, one headless run of
+# the real program under an automation script, and checks of what it left behind.
+#
+# A scenario script is run as:  bash SCENARIO.sh PATH/TO/zelnorak
+# It sources this file, changes the install with the helpers below, runs e2e_run with its
+# automation script on standard input, and checks the results; any failed check ends it with 1.
+set -uo pipefail
+
+E2E_LIB_DIR=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
+E2E_EXE=$(readlink -f "${1:?usage: $0 PATH/TO/zelnorak}")
+E2E_BUILD=$(dirname "$E2E_EXE")
+E2E_NAME=$(basename "$0" .sh)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zelnorak-e2e-$E2E_NAME.XXXXXX")
+E2E_FAILED=0
+E2E_TIMEOUT=${E2E_TIMEOUT:-90}
+
+e2e_cleanup() {
+  if [ "$E2E_FAILED" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+    rm -rf "$E2E_DIR"
+  else
+    echo "scenario files kept in $E2E_DIR" >&2
+  fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILED=1
+  exit 1
+}
+
+# The install: the program, the settings, the emulated bus and the sample firmware, with drive C:
+# on the scratch folder, so firmware paths read C:\FIRMWARE\..., and a lock and instance socket
+# of its own, so scenarios run side by side.
+cp "$E2E_EXE" "$E2E_DIR/zelnorak"
+cp "$E2E_BUILD/ZELNORAK.INI" "$E2E_BUILD/virtual-bus.ini" "$E2E_DIR/"
+cp -r "$E2E_BUILD/firmware" "$E2E_DIR/firmware"
+mkdir -m 700 "$E2E_DIR/run"
+cat > "$E2E_DIR/win16.ini" <<INI
+[Display]
+Backend=headless
+[Drives]
+C=$E2E_DIR
+Z=/
+INI
+# ROM rewrites and transfers are shortened so that every scenario stays quick.
+sed -i -e 's/^RomWriteMs=.*/RomWriteMs=200/' -e 's/^TransferKBps=.*/TransferKBps=0/' \
+  "$E2E_DIR/virtual-bus.ini"
+
+# Appends lines to the section [$1] of the bus file (created at the end when it is missing).
+bus_set() {
+  local section=$1
+  shift
+  python3 - "$E2E_DIR/virtual-bus.ini" "$section" "$@" <<'PY'
+import sys
+path, section, lines = sys.argv[1], sys.argv[2], sys.argv[3:]
+text = open(path).read().split('\n')
+head = '[' + section + ']'
+if head in text:
+    at = text.index(head) + 1
+    while at < len(text) and not text[at].startswith('['):
+        at += 1
+    while at > 0 and text[at - 1].strip() == '':
+        at -= 1
+    text[at:at] = lines
+else:
+    text += [head] + lines
+open(path, 'w').write('\n'.join(text) + '\n')
+PY
+}
+
+# Replaces key $2 in section [$1] of the bus file.
+bus_replace() {
+  python3 - "$E2E_DIR/virtual-bus.ini" "$1" "$2" "$3" <<'PY'
+import sys
+path, section, key, value = sys.argv[1:]
+out, inside = [], False
+for line in open(path).read().split('\n'):
+    if line.startswith('['):
+        inside = line == '[' + section + ']'
+    elif inside and line.split('=', 1)[0] == key:
+        line = key + '=' + value
+    out.append(line)
+open(path, 'w').write('\n'.join(out))
+PY
+}
+
+# Runs the program with the automation script read from standard input. Sets E2E_RC; standard
+# output goes to $E2E_DIR/out.txt, standard error (with the SCSI trace) to $E2E_DIR/err.txt.
+e2e_run() {
+  cat > "$E2E_DIR/script.txt"
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
+    timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
+  E2E_RC=$?
+  e2e_keep_trace
+}
+
+# The same in the background (E2E_PID), for scenarios that act while the program runs.
+e2e_run_bg() {
+  cat > "$E2E_DIR/script.txt"
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
+    exec timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt") &
+  E2E_PID=$!
+}
+e2e_wait_bg() {
+  wait "$E2E_PID"
+  E2E_RC=$?
+  e2e_keep_trace
+}
+
+# Waits (at most 30 s) until file $1 exists.
+wait_for_file() {
+  local i
+  for i in $(seq 600); do
+    [ -e "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$1 did not appear"
+}
+
+e2e_keep_trace() {
+  # Each run's trace is kept apart, so later runs do not mix with it.
+  E2E_RUNS=$((${E2E_RUNS:-0} + 1))
+  cp "$E2E_DIR/err.txt" "$E2E_DIR/err.$E2E_RUNS.txt"
+}
+
+expect_rc() {
+  [ "$E2E_RC" -eq "$1" ] || {
+    sed -n '1,40p' "$E2E_DIR/err.txt" | grep -v '^aspi:' >&2
+    fail "exit code $E2E_RC, expected $1"
+  }
+}
+
+expect_eq() {  # actual expected what
+  [ "$1" == "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+# The SCSI requests the last run sent to target "A:T:0", one line each (CDB and outcome).
+trace_of() {
+  grep "^aspi: $1 cdb" "$E2E_DIR/err.txt" | sed "s/^aspi: $1 //"
+}
+# The operation codes of those requests in order, INQUIRY left out and the repeats of a TEST UNIT
+# READY that is retried (BUSY, UNIT ATTENTION) folded into one, e.g. "00 3B 3B 00".
+opcodes_of() {
+  trace_of "$1" | awk '$2 != "12" && !($2 == "00" && last == "00") {printf "%s%s", sep, $2; sep=" "}
+                       $2 != "12" {last=$2}'
+}
+
+# Evaluates a Python expression over a dump file (JSON as `d`, helpers `find(id)`, `boxes()`).
+dump_eval() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+def walk(ws):
+    for w in ws:
+        yield w
+        yield from walk(w.get('children', []))
+def top(caption):
+    return [w for w in d['windows'] if w['text'].startswith(caption)]
+def main():
+    return [w for w in d['windows'] if w['text'] == 'Ketra CD-R Firmware Updater' and
+            any(c['id'] == 101 and c['class'] == 'LISTBOX' for c in w['children'])][0]
+def find(id, window=None):
+    return [w for w in walk([window or main()]) if w['id'] == id][0]
+def boxes():
+    return [w for w in d['windows'] if w.get('kind') == 'messagebox']
+def box_text(b):
+    return [c['text'] for c in walk(b['children']) if c['class'] == 'STATIC' and c['text']][-1]
+r = eval(sys.argv[2])
+print('|'.join(map(str, r)) if isinstance(r, list) else r)
+PY
+}
+
+# The [Device$1] section of the state file as "Revision=... Date=..." ('' when absent).
+state_of() {
+  [ -f "$E2E_DIR/virtual-bus.state" ] || return 0
+  awk -v s="[Device$1]" '$0==s{on=1;next} /^\[/{on=0} on&&NF{printf "%s%s", sep, $0; sep=" "}' \
+    "$E2E_DIR/virtual-bus.state"
+}
+
+# The script lines that start the program and wait for the filled main window.
+STARTUP='wait-window "Ketra CD-R Firmware Updater" 10000
+expect 101 enabled true'
+
+# Script lines that pick a file in the Open (or Save As) dialog by typing its DOS path.
+open_file() {
+  printf 'wait-window "Open" 10000\ntype "%s"\nkey Return\n' "$1"
+}
+save_file() {
+  printf 'wait-window "Save As" 10000\ntype "%s"\nkey Return\n' "$1"
+}
+cancel_open() {
+  printf 'wait-window "Open" 10000\nclick "Cancel"\n'
+}
+cancel_save() {
+  printf 'wait-window "Save As" 10000\nclick "Cancel"\n'
+}
+# Script lines that answer the confirmation with OK.
+confirm_ok() {
+  printf 'wait-box 10000\nexpect "OK" enabled true\nclick "OK"\nwait-gone\n'
+}
+# Script lines that take the final message box of an update into $1 and close it, then make the
+# main window current again.
+end_box() {
+  printf 'wait-box 60000\ndump %s\nclick "OK"\nwait-gone\nsleep 300\nwait-window "Ketra CD-R Firmware Updater"\n' "$1"
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-ups that cannot reach a usable main window: each shows its one message, the program then
+# ends by itself with exit code 0.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+# $1 what, $2 the message; the install has been changed before.
+expect_one_message_and_exit() {
+  e2e_run <<SCRIPT
+wait-box 10000
+dump $E2E_DIR/box.json
+click "OK"
+wait-gone
+sleep 300
+dump $E2E_DIR/after.json
+SCRIPT
+  expect_rc 0
+  expect_eq "$(dump_eval "$E2E_DIR/box.json" "[box_text(b) for b in boxes()]")" "$2" "$1: the message"
+  expect_eq "$(dump_eval "$E2E_DIR/box.json" "boxes()[0]['icon']")" "stop" "$1: the icon"
+  expect_eq "$(dump_eval "$E2E_DIR/box.json" "boxes()[0]['text']")" "Ketra CD-R Firmware Updater" \
+    "$1: the box title"
+  # The script's last dump ran in the program's last moments, if at all: no second box by then.
+  if [ -f "$E2E_DIR/after.json" ]; then
+    expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "$1: boxes after the first"
+  fi
+  rm -f "$E2E_DIR/box.json" "$E2E_DIR/after.json"
+}
+
+ini="$E2E_DIR/ZELNORAK.INI"
+cp "$ini" "$E2E_DIR/ZELNORAK.orig"
+
+sed -i 's/^\[SegmentNames\]/[NoSegmentNames]/' "$ini"
+expect_one_message_and_exit "no SegmentNames" "[Segments] table not specified."
+
+cp "$E2E_DIR/ZELNORAK.orig" "$ini"
+sed -i 's/^\[ValidUnits\]/[NoValidUnits]/' "$ini"
+expect_one_message_and_exit "no ValidUnits" "[ValidUnits] table not specified."
+
+cp "$E2E_DIR/ZELNORAK.orig" "$ini"
+sed -i -e 's/^Unit1=KETRA,/Unit1=OTHER,/' -e 's/^Unit2=KETRA,/Unit2=OTHER,/' \
+  -e 's/^Unit3=VOSKEL,/Unit3=OTHER,/' "$ini"
+expect_one_message_and_exit "no matching drive" "CD-R unit not found."
+
+cp "$E2E_DIR/ZELNORAK.orig" "$ini"
+printf '[Drivers]\nwinaspi.dll=none\n' >> "$E2E_DIR/win16.ini"
+expect_one_message_and_exit "no winaspi.dll" "WINASPI.DLL error."
