@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/src/download/engine_test_support.h"
+#include "win16/kernel/resource_table.h"
+#include "win16/testing/test_desktop.h"
 
 namespace {
 
@@ -43,6 +47,28 @@ TEST(ScsiFailure, WithoutASettingsFileTheCodeAlone) {
   engine_test::Progress().Begin();
   ReportScsiFailure(0xA012);
   EXPECT_EQ(engine_test::Progress().EndText(), "Host Adapter error (code:12h) detected.");
+}
+
+// A program whose string table lacks the code format 14001.
+TEST(ScsiFailure, WithoutTheCodeFormatTheKeyAlone) {
+  static const char* const kStrings[][2] = {
+      {"11001", "can't load string (ID:%d)."}, {"11021", "SCSI error (%Fs) detected."},
+      {"12000", "+"}, {"12006", "SCSIErrors"}};
+  static win16::ResourceEntry entries[4];
+  for (int i = 0; i < 4; ++i) {
+    entries[i] = {nullptr, 6, nullptr, static_cast<WORD>(std::atoi(kStrings[i][0])),
+                  reinterpret_cast<const BYTE*>(kStrings[i][1]),
+                  static_cast<DWORD>(std::strlen(kStrings[i][1]) + 1)};
+  }
+  static const win16::ResourceTable table = {entries, 4};
+  win16::testing::TestDesktop desktop;
+  engine_test::ProgramSandbox sandbox(&table);
+  sandbox.WriteSettings("[SCSIErrors]\n05=Illegal request\n");
+  engine_test::Progress().Begin();
+  ReportScsiFailure(5);
+  EXPECT_EQ(engine_test::Progress().EndText(), "SCSI error (05, Illegal request) detected.");
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].text, "can't load string (ID:14001).");
 }
 
 }  // namespace
