@@ -9,6 +9,7 @@
 #include "frame/dialogs.h"
 #include "frame/resources.h"
 #include "tests/src/frame/frame_fixture.h"
+#include "tests/win16/user/dialogs/template_builder.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/memory_testing.h"
 #include "win16/kernel/proc_instance_testing.h"
@@ -61,7 +62,7 @@ TEST(DialogTemplateCopy, FontGoesBehindTheCaptionAndTheItemsFollow) {
   HGLOBAL copy = BuildDialogTemplateCopy(original.data(), 300, true, false, 8, "Arial");
   ASSERT_TRUE(copy);
   std::vector<BYTE> t = Contents(copy);
-  ASSERT_GE(t.size(), 308u);
+  ASSERT_EQ(t.size(), 308u);
   const size_t captionEnd = 13 + 2 + 6;
   EXPECT_EQ(StyleOf(t), kPopup | DS_SETFONT);
   EXPECT_TRUE(std::equal(t.begin() + 4, t.begin() + captionEnd, original.begin() + 4));
@@ -102,6 +103,9 @@ class PrepareTemplateTest : public ::testing::Test {
         {'A', 'r', 'i', 'a', 'l', 0, 'C', 'o', 'u', 'r', 'i', 'e', 'r', ' ', 'N', 'e', 'w', 0, 0});
     table_.Data(5, kTemplateId, Template(kPopup, kNoMenuNoClass, "Hello", 300));
     table_.Data(5, kTemplateId + 1, Template(kPopup | DS_SETFONT, kNoMenuNoClass, "Font", 40));
+    win16::testing::TemplateBuilder real(kPopup, 10, 10, 120, 40, "Real");
+    real.Item(0x80, IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 40, 14, "OK");
+    table_.Data(5, kTemplateId + 2, real.Bytes());
     app_ = std::make_unique<AppInstance>(table_.Table());
   }
   void TearDown() override {
@@ -132,7 +136,7 @@ TEST_F(PrepareTemplateTest, ThreeHundredByteTemplateGrowsByEightBytes) {
   ASSERT_TRUE(copy);
   std::vector<BYTE> t = Contents(copy);
   // The resource's size is the table's, 300 rounded up to 304; the copy has 8 bytes more.
-  EXPECT_GE(t.size(), 312u);
+  EXPECT_EQ(t.size(), 312u);
   EXPECT_EQ(StyleOf(t) & (DS_SETFONT | DS_3DLOOK), DS_SETFONT);
   const std::vector<BYTE> font = {8, 0, 'A', 'r', 'i', 'a', 'l', 0};
   EXPECT_TRUE(std::equal(font.begin(), font.end(), t.begin() + 21));
@@ -182,6 +186,35 @@ TEST_F(PrepareTemplateTest, FailuresAreReportedAndReleaseTheTemplate) {
 
 BOOL NeverCalledProc(HWND, UINT, WPARAM, LPARAM) {
   return FALSE;
+}
+
+DWORD styleAtInit = 0;
+
+BOOL EndAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    styleAtInit = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
+    EndDialog(dialog, 42);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(PrepareTemplateTest, DialogsAreMadeFromTheCopyWhichIsThenFreed) {
+  Setup("Arial", 0x5F03);
+  size_t blocksBefore = win16::testing::LiveGlobalBlocks();
+  size_t procsBefore = win16::testing::LiveProcInstances();
+  styleAtInit = 0;
+  EXPECT_EQ(RunModal(MAKEINTRESOURCE(kTemplateId + 2), HWND(), EndAtOnceProc), 42);
+  EXPECT_EQ(styleAtInit & (DS_SETFONT | DS_3DLOOK), DS_SETFONT | DS_3DLOOK);
+  EXPECT_EQ(win16::testing::LiveProcInstances(), procsBefore);
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocksBefore);
+
+  HWND dialog = CreateModeless(MAKEINTRESOURCE(kTemplateId + 2), HWND(), NeverCalledProc);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(GetWindowLong(dialog, GWL_STYLE) & DS_SETFONT, DS_SETFONT);
+  EXPECT_EQ(win16::testing::LiveGlobalBlocks(), blocksBefore);
+  DestroyWindow(dialog);
+  EXPECT_TRUE(boxes_.boxes.empty());
 }
 
 TEST_F(PrepareTemplateTest, RunModalWithoutProcedureInstance) {

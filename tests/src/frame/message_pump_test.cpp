@@ -5,6 +5,8 @@
 
 #include "frame/message_loop.h"
 #include "tests/src/frame/frame_fixture.h"
+#include "tests/win16/user/dialogs/template_builder.h"
+#include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 
 namespace {
@@ -66,6 +68,34 @@ TEST_F(MessagePumpTest, LoopDispatchesUntilQuitAndReturnsItsCode) {
   PostQuitMessage(0x1234);
   EXPECT_EQ(RunMessageLoop(), 0x1234);
   EXPECT_EQ(handled, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+}
+
+BOOL PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(MessagePumpTest, ListedDialogsGetTheDialogKeys) {
+  win16::testing::TemplateBuilder t(WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 120, 40, "Keys");
+  t.Item(0x80, 11, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 14, "One");
+  t.Item(0x80, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 50, 5, 40, 14, "Two");
+  HWND dialog = CreateDialogIndirect(app_.get(), t.Bytes().data(), HWND(), PlainDialogProc);
+  ASSERT_TRUE(dialog);
+  PumpPending();
+  HWND one = GetDlgItem(dialog, 11);
+  HWND two = GetDlgItem(dialog, 12);
+
+  // Not listed: Tab reaches the button itself and the focus stays.
+  SetFocus(one);
+  win16::testing::PressKey(VK_TAB);
+  EXPECT_TRUE(PumpPending());
+  EXPECT_EQ(GetFocus(), one);
+
+  ASSERT_TRUE(RegisterModeless(dialog));
+  win16::testing::PressKey(VK_TAB);
+  EXPECT_TRUE(PumpPending());
+  EXPECT_EQ(GetFocus(), two);
+  UnregisterModeless(dialog);
+  DestroyWindow(dialog);
 }
 
 TEST_F(MessagePumpTest, NestedBusyShowsOneHourglass) {
