@@ -1,0 +1,92 @@
+// The engine over the example install: its settings, its emulated bus and a sample firmware file,
+// from the tables through the scan, the image and the download to the drive's new identity.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "config/unit_tables.h"
+#include "download/firmware_download.h"
+#include "frame/resources.h"
+#include "image/firmware_build.h"
+#include "scsi/bus_scan.h"
+#include "tests/src/download/engine_test_support.h"
+#include "win16/kernel/clock.h"
+#include "win16/testing/test_desktop.h"
+
+namespace {
+
+std::string Example(const std::string& name) {
+  const char* source = std::getenv("WIN16_SOURCE_DIR");
+  std::ifstream in(std::string(source ? source : ".") + "/examples/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ExampleInstall, TablesScanBuildAndDownload) {
+  win16::testing::TestDesktop desktop;
+  win16::UseVirtualClock(false);  // the drives rewrite their ROM on the host's clock
+  engine_test::ProgramSandbox sandbox;
+  std::string firmware = Example("firmware/cdr880.hex");
+  ASSERT_FALSE(firmware.empty());
+  sandbox.WriteSettings(Example("ZELNORAK.INI"));
+  sandbox.WriteFile("FW/CDR880.HEX", firmware);
+  sandbox.UseVirtualBus(Example("virtual-bus.ini"));
+  ASSERT_TRUE(AspiLoad());
+
+  ASSERT_TRUE(LoadUnitTypes());
+  ASSERT_TRUE(LoadValidUnits());
+  EXPECT_EQ(unitTypeCount, 3);
+  EXPECT_EQ(validUnitCount, 3);
+  ASSERT_TRUE(ScanForUnits());
+  // Four CD-R drives; the disk on the bus is not listed.
+  EXPECT_EQ(deviceCount, 4);
+  const DeviceRecord* drive = nullptr;
+  for (WORD i = 0; i < deviceCount; ++i) {
+    EXPECT_NE(deviceTable[i].inquiry[0], 0) << "no direct-access device";
+    if (std::string(reinterpret_cast<const char*>(deviceTable[i].inquiry + 16), 7) == "CDR-880") {
+      drive = &deviceTable[i];
+    }
+  }
+  ASSERT_NE(drive, nullptr);
+  DeviceAddress address = drive->address;
+  WORD segment = drive->entry->unitType;
+
+  engine_test::Progress().Begin();
+  DWORD length = 0;
+  HGLOBAL image = BuildFirmwareImage("C:\\FW\\CDR880.HEX", segment, &length);
+  ASSERT_TRUE(image) << engine_test::Progress().EndText();
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(image));
+  std::string revision(reinterpret_cast<const char*>(bytes + 46), 4);
+  BYTE date[58] = {};
+  date[38] = bytes[50];
+  date[39] = bytes[51];
+  date[40] = bytes[52];
+  GlobalUnlock(image);
+
+  EXPECT_EQ(DownloadFirmware(address, drive->entry->extendedDownload, image, length, nullptr), 1)
+      << engine_test::Progress().EndText();
+  FreeGlobal(&image);
+  EXPECT_TRUE(engine_test::Progress().Ends().empty());
+
+  // The rescan shows what the image carried.
+  ASSERT_TRUE(ScanForUnits());
+  bool found = false;
+  for (WORD i = 0; i < deviceCount; ++i) {
+    if (deviceTable[i].address == address) {
+      found = true;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(deviceTable[i].inquiry + 32), 4),
+                revision);
+      EXPECT_EQ(InquiryFirmwareDate(deviceTable[i].inquiry), InquiryFirmwareDate(date));
+      EXPECT_NE(InquiryFirmwareDate(date), 0u);
+    }
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(desktop.Boxes().empty());
+  AspiUnload();
+}
+
+}  // namespace
