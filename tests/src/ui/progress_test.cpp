@@ -1,6 +1,7 @@
 // Tests of the progress dialog: opening, stages, elapsed seconds, the closing box and failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,10 @@ struct ShotCase {
   BOOL bar;
   WORD percent;
 };
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ProgressShotTest : public ProgressTest, public ::testing::WithParamInterface<ShotCase> {};
 
