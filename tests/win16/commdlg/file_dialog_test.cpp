@@ -1,0 +1,341 @@
+// The Open and Save As dialogs driven by keys and clicks while their modal loop runs: choosing,
+// refusing, overwriting, navigating, cancelling, and what ends up in the caller's record.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/win16/commdlg/drive_fixture.h"
+#include "win16/commdlg.h"
+#include "win16/gdi.h"
+#include "win16/kernel/dos_path.h"
+#include "win16/testing/golden.h"
+#include "win16/testing/test_desktop.h"
+#include "win16/user.h"
+#include "win16/user/idle.h"
+
+namespace {
+
+using win16::testing::Modifiers;
+
+const char kHexFilter[] = "HEX File (*.hex)\0*.hex\0All Files (*.*)\0*.*\0";
+const char kBinFilter[] = "BIN File (*.bin)\0*.bin\0";
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drives_.File("FW/NEW.HEX");
+    drives_.File("FW/OLD.HEX");
+    drives_.File("FW/readme.txt");
+    drives_.File("FW/.hidden.hex");
+    drives_.Folder("FW/SUB");
+    drives_.File("DUMP/OUT.BIN");
+    ASSERT_TRUE(win16::SetCurrentDosDirectory("C:\\FW"));
+    desktop_.AnswerBoxesWith(-1);  // boxes wait for an answer the test queues
+    WNDCLASS wc{};
+    wc.lpfnWndProc = OwnerProc;
+    wc.hbrBackground = HBRUSH(WORD(COLOR_WINDOW + 1));
+    wc.lpszClassName = "FileDialogOwner";
+    RegisterClass(&wc);
+    owner_ = CreateWindow("FileDialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600,
+                          440, HWND(), HMENU(), HINSTANCE(), nullptr);
+    win16::testing::PumpMessages();
+    win16::SetUserIdleHook(&FileDialogTest::Idle, this);
+  }
+  void TearDown() override { win16::SetUserIdleHook(nullptr, nullptr); }
+
+  OPENFILENAME Record(const char* filter, DWORD flags) {
+    OPENFILENAME ofn{};
+    ofn.lStructSize = kOpenFileNameSize16;
+    ofn.hwndOwner = owner_;
+    ofn.lpstrFilter = filter;
+    ofn.lpstrFile = file_;
+    ofn.nMaxFile = sizeof file_;
+    ofn.Flags = flags;
+    return ofn;
+  }
+
+  // Steps run one per idle moment of the dialog's loop (after the input of the previous one
+  // has been handled). When they run out the dialog is cancelled, so a test cannot hang.
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  void ThenType(const char* text) {
+    Then([=] { win16::testing::TypeText(text); });
+  }
+  void ThenKey(UINT vk, Modifiers mods = {}) {
+    Then([=] { win16::testing::PressKey(vk, mods); });
+  }
+  void ThenAnswerNextBox(int id) {
+    Then([this, id] { desktop_.QueueBoxAnswer(id); });
+  }
+
+  HWND Dialog() const { return GetActiveWindow(); }
+  std::string Text(int id) {
+    char buffer[512];
+    GetDlgItemText(Dialog(), id, buffer, sizeof buffer);
+    return buffer;
+  }
+  std::vector<std::string> Items(int id, UINT count, UINT get) {
+    std::vector<std::string> out;
+    HWND list = GetDlgItem(Dialog(), id);
+    int n = static_cast<int>(SendMessage(list, count, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char buffer[512] = "";
+      SendMessage(list, get, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+      out.push_back(buffer);
+    }
+    return out;
+  }
+  std::vector<std::string> Files() { return Items(lst1, LB_GETCOUNT, LB_GETTEXT); }
+  std::vector<std::string> Folders() { return Items(lst2, LB_GETCOUNT, LB_GETTEXT); }
+  // Double-clicks item `index` of list `id` of the open dialog.
+  void DoubleClickItem(int id, int index) {
+    HWND list = GetDlgItem(Dialog(), id);
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    POINT p{static_cast<int16_t>(r.left + 10), static_cast<int16_t>((r.top + r.bottom) / 2)};
+    ClientToScreen(list, &p);
+    win16::testing::DoubleClickAt(p.x, p.y);
+  }
+  const std::vector<win16::user::MessageBoxInfo>& Boxes() { return desktop_.Boxes(); }
+
+  commdlg_test::ScratchDrives drives_;
+  win16::testing::TestDesktop desktop_;
+  HWND owner_;
+  char file_[260] = "";
+  std::deque<std::function<void()>> steps_;
+  int idleRounds_ = 0;
+
+ private:
+  static bool Idle(void* context) {
+    auto* self = static_cast<FileDialogTest*>(context);
+    if (win16::testing::Headless()->PendingEvents())
+      return true;
+    if (!self->steps_.empty()) {
+      auto step = std::move(self->steps_.front());
+      self->steps_.pop_front();
+      step();
+      self->idleRounds_ = 0;
+      return true;
+    }
+    if (++self->idleRounds_ > 50) {
+      ADD_FAILURE() << "the dialog outlived its steps";
+      win16::testing::PressKey(VK_ESCAPE);
+      self->idleRounds_ = 0;
+      return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(FileDialogTest, OpenShowsTheFolderAndChoosesAListedFileByDoubleClick) {
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  Then([&] {
+    HWND dialog = Dialog();
+    char title[64];
+    GetWindowText(dialog, title, sizeof title);
+    EXPECT_STREQ(title, "Open");
+    EXPECT_FALSE(IsWindowEnabled(owner_));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, edt1));
+    EXPECT_EQ(Text(edt1), "*.hex");
+    EXPECT_EQ(Text(stc1), "C:\\FW");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX", "OLD.HEX"}));
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"[..]", "[SUB]"}));
+    EXPECT_EQ(Items(cmb1, CB_GETCOUNT, CB_GETLBTEXT),
+              (std::vector<std::string>{"HEX File (*.hex)", "All Files (*.*)"}));
+    EXPECT_EQ(Items(cmb2, CB_GETCOUNT, CB_GETLBTEXT), (std::vector<std::string>{"c:", "d:"}));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, chx1)));
+    DoubleClickItem(lst1, 1);
+  });
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\FW\\OLD.HEX");
+  EXPECT_EQ(ofn.nFileOffset, 6);
+  EXPECT_EQ(ofn.nFileExtension, 10);
+  EXPECT_EQ(ofn.nFilterIndex, 1u);
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+  EXPECT_TRUE(steps_.empty());
+}
+
+TEST_F(FileDialogTest, TypedPathsInAnyCaseResolveThroughTheDriveMap) {
+  struct Case {
+    const char* typed;
+    const char* chosen;
+  };
+  for (Case c : {Case{"c:\\fw\\new.hex", "C:\\FW\\NEW.HEX"},
+                 Case{"sub\\..\\old.hex", "C:\\FW\\OLD.HEX"}, Case{"New.Hex", "C:\\FW\\NEW.HEX"}}) {
+    SCOPED_TRACE(c.typed);
+    OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    ThenType(c.typed);
+    ThenKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(file_, c.chosen);
+  }
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FileDialogTest, MissingFileIsRefusedWithABoxAndCancelLeavesTheBufferAlone) {
+  std::strcpy(file_, "START.HEX");
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  Then([&] { EXPECT_EQ(Text(edt1), "START.HEX"); });
+  ThenAnswerNextBox(IDOK);
+  ThenType("nothere.hex");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(
+        Boxes()[0].text,
+        "C:\\FW\\nothere.hex\nFile not found.\nPlease verify the correct filename was given.");
+    EXPECT_EQ(Boxes()[0].caption, "Open");
+    EXPECT_EQ(Boxes()[0].owner, Dialog());
+    EXPECT_EQ(Text(edt1), "nothere.hex");  // still open, the name kept for correcting
+  });
+  ThenKey(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  EXPECT_STREQ(file_, "START.HEX");
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndTakesNewNamesAtOnce) {
+  OPENFILENAME ofn = Record(kBinFilter, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  Then([&] {
+    char title[64];
+    GetWindowText(Dialog(), title, sizeof title);
+    EXPECT_STREQ(title, "Save As");
+    EXPECT_EQ(Text(stc2), "Save File as &Type:");
+  });
+  ThenAnswerNextBox(IDNO);
+  ThenType("\\dump\\out.bin");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "C:\\DUMP\\OUT.BIN already exists.\nDo you want to replace it?");
+    EXPECT_EQ(Boxes()[0].buttons, (std::vector<int>{IDYES, IDNO}));
+  });
+  ThenAnswerNextBox(IDYES);
+  ThenType("\\dump\\out.bin");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\DUMP\\OUT.BIN");
+  EXPECT_EQ(Boxes().size(), 2u);
+
+  desktop_.ClearBoxes();
+  ofn = Record(kBinFilter, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  ThenType("image.bin");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  // The folder chosen last time is where the next dialog starts.
+  EXPECT_STREQ(file_, "C:\\DUMP\\image.bin");
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FileDialogTest, PatternsTypesAndFoldersChangeTheLists) {
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  ThenType("*.txt");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    EXPECT_EQ(Files(), (std::vector<std::string>{"readme.txt"}));
+    EXPECT_EQ(Text(edt1), "*.txt");
+    // The type list brings its own pattern back.
+    HWND types = GetDlgItem(Dialog(), cmb1);
+    SetFocus(types);
+    win16::testing::PressKey(VK_DOWN);
+  });
+  Then([&] {
+    EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX", "OLD.HEX", "readme.txt"}));
+    EXPECT_EQ(Text(edt1), "*.*");
+    DoubleClickItem(lst2, 1);  // [SUB]
+  });
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\FW\\SUB");
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"[..]"}));
+    EXPECT_TRUE(Files().empty());
+    win16::testing::AdvanceClock(1000);  // a fresh double click, not a third click
+    DoubleClickItem(lst2, 0);            // [..]
+  });
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\FW");
+    SetFocus(GetDlgItem(Dialog(), edt1));
+  });
+  ThenType("\\");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\");
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"[DUMP]", "[FW]"}));
+  });
+  ThenType("fw\\new.hex");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\FW\\NEW.HEX");
+  EXPECT_EQ(ofn.nFilterIndex, 2u);
+}
+
+TEST_F(FileDialogTest, AnUnreadableDriveIsReportedAndTheDialogStaysUsable) {
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  ThenAnswerNextBox(IDOK);
+  Then([&] {
+    SetFocus(GetDlgItem(Dialog(), cmb2));
+    win16::testing::PressKey(VK_DOWN);  // d:, whose host folder is missing
+  });
+  Then([&] {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.substr(0, 4), "D:\\\n");
+    EXPECT_EQ(Text(stc1), "C:\\FW");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX", "OLD.HEX"}));
+    SetFocus(GetDlgItem(Dialog(), edt1));
+  });
+  ThenType("new.hex");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\FW\\NEW.HEX");
+}
+
+TEST_F(FileDialogTest, ABufferTooSmallFailsWithItsCodeAndLeavesTheBufferAlone) {
+  std::strcpy(file_, "A.HEX");
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  ofn.nMaxFile = 13;  // "C:\FW\NEW.HEX" needs 14 with its NUL
+  ThenType("new.hex");
+  ThenKey(VK_RETURN);
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+  EXPECT_STREQ(file_, "A.HEX");
+  EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+TEST_F(FileDialogTest, OnlyTheSixteenBitRecordSizeIsTaken) {
+  for (DWORD size : {DWORD{0}, DWORD{71}, DWORD{sizeof(OPENFILENAME)}}) {
+    OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY);
+    ofn.lStructSize = size;
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_STRUCTSIZE);
+  }
+  EXPECT_EQ(GetActiveWindow(), owner_);
+}
+
+TEST_F(FileDialogTest, ScreenshotsOfBothDialogs) {
+  struct Shot {
+    const char* name;
+    bool save;
+    const char* filter;
+  };
+  for (Shot s :
+       {Shot{"filedialog-open", false, kHexFilter}, Shot{"filedialog-save", true, kBinFilter}}) {
+    SCOPED_TRACE(s.name);
+    OPENFILENAME ofn = Record(s.filter, OFN_HIDEREADONLY);
+    Then([&] {
+      EXPECT_TRUE(win16::testing::MatchesGolden(win16::testing::CaptureWindow(Dialog()), s.name));
+      win16::testing::PressKey(VK_ESCAPE);
+    });
+    EXPECT_FALSE(s.save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+  }
+}
+
+}  // namespace

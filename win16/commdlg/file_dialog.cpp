@@ -1,0 +1,471 @@
+// The Open and Save As dialog: lists the folder's files of the chosen type and its subfolders,
+// follows typed names, patterns and paths, checks the choice and hands back its full DOS path.
+#include "win16/commdlg/file_dialog.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "win16/commdlg/commdlg_error.h"
+#include "win16/commdlg/file_dialog_template.h"
+#include "win16/commdlg/file_filter.h"
+#include "win16/commdlg/file_name_resolution.h"
+#include "win16/kernel.h"
+#include "win16/kernel/dos_path.h"
+#include "win16/user.h"
+
+namespace win16::commdlg {
+
+namespace {
+
+// Sent to itself once the dialog shows, when its first folder could not be read.
+constexpr UINT kReportFirstFolder = WM_USER + 0x100;
+
+constexpr const char* kParentEntry = "[..]";
+
+struct FileDialog {
+  OPENFILENAME* ofn = nullptr;
+  bool save = false;
+  std::string title;
+  std::vector<FileType> types;
+  int typeIndex = -1;
+  std::string pattern = "*.*";
+  std::string folder;        // the full DOS folder listed
+  std::string unreadFolder;  // the first folder, when it could not be listed
+  bool bufferTooSmall = false;
+};
+
+std::map<WORD, FileDialog*>& Dialogs() {
+  static std::map<WORD, FileDialog*> dialogs;
+  return dialogs;
+}
+
+FileDialog* DialogOf(HWND hwnd) {
+  auto it = Dialogs().find(WORD(hwnd));
+  return it == Dialogs().end() ? nullptr : it->second;
+}
+
+std::string ItemText(HWND dialog, int id) {
+  char buffer[1024];
+  GetDlgItemText(dialog, id, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string ListText(HWND list, int index, UINT getLength, UINT getText) {
+  LRESULT n = SendMessage(list, getLength, static_cast<WPARAM>(index), 0);
+  if (n < 0)
+    return {};
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  SendMessage(list, getText, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+int Warn(HWND dialog, const FileDialog* d, const std::string& text, UINT buttons = MB_OK) {
+  return MessageBox(dialog, text.c_str(), d->title.c_str(), buttons | MB_ICONEXCLAMATION);
+}
+
+void ReportUnreadable(HWND dialog, const FileDialog* d, const std::string& folder) {
+  Warn(dialog, d,
+       folder +
+           "\nThis folder cannot be read.\nPlease verify that it exists and that you may open it.");
+}
+
+// Names that the host keeps out of sight stay out of the lists, as hidden files did on DOS.
+bool Hidden(const DosDirEntry& e) {
+  return !e.name.empty() && e.name[0] == '.';
+}
+
+bool IsRoot(const std::string& folder) {
+  return folder.size() <= 3;
+}
+
+void SelectDriveOf(HWND dialog, const std::string& folder) {
+  std::string drive =
+      folder.empty()
+          ? std::string()
+          : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0])))) +
+                ":";
+  SendDlgItemMessage(dialog, cmb2, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(drive.c_str()));
+}
+
+// Lists `folder` into both lists; false (and nothing changed) when it cannot be read.
+bool Fill(HWND dialog, FileDialog* d, const std::string& folder) {
+  std::optional<std::vector<DosDirEntry>> entries = ListDosDirectory(folder);
+  if (!entries)
+    return false;
+  HWND files = GetDlgItem(dialog, lst1);
+  HWND folders = GetDlgItem(dialog, lst2);
+  SendMessage(files, WM_SETREDRAW, FALSE, 0);
+  SendMessage(folders, WM_SETREDRAW, FALSE, 0);
+  SendMessage(files, LB_RESETCONTENT, 0, 0);
+  SendMessage(folders, LB_RESETCONTENT, 0, 0);
+  if (!IsRoot(folder))
+    SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
+  for (const DosDirEntry& e : *entries) {
+    if (Hidden(e))
+      continue;
+    if (e.isFolder) {
+      std::string shown = "[" + e.name + "]";
+      SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    } else if (MatchesPatterns(e.name, d->pattern)) {
+      SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
+    }
+  }
+  SendMessage(files, WM_SETREDRAW, TRUE, 0);
+  SendMessage(folders, WM_SETREDRAW, TRUE, 0);
+  d->folder = folder;
+  SetDlgItemText(dialog, stc1, folder.c_str());
+  SelectDriveOf(dialog, folder);
+  return true;
+}
+
+bool ChangeFolder(HWND dialog, FileDialog* d, const std::string& folder) {
+  if (Fill(dialog, d, folder))
+    return true;
+  ReportUnreadable(dialog, d, folder);
+  SelectDriveOf(dialog, d->folder);
+  return false;
+}
+
+void FocusName(HWND dialog, const std::string& text) {
+  SetDlgItemText(dialog, edt1, text.c_str());
+  SendMessage(dialog, WM_NEXTDLGCTL, WORD(GetDlgItem(dialog, edt1)), TRUE);
+}
+
+void OpenListedFolder(HWND dialog, FileDialog* d) {
+  HWND folders = GetDlgItem(dialog, lst2);
+  int index = static_cast<int16_t>(SendMessage(folders, LB_GETCURSEL, 0, 0));
+  if (index < 0)
+    return;
+  std::string item = ListText(folders, index, LB_GETTEXTLEN, LB_GETTEXT);
+  if (item.size() < 2)
+    return;
+  std::string target;
+  if (item == kParentEntry) {
+    if (IsRoot(d->folder))
+      return;
+    target = FolderPart(d->folder);
+  } else {
+    target = d->folder + (IsRoot(d->folder) ? "" : "\\") + item.substr(1, item.size() - 2);
+  }
+  if (ChangeFolder(dialog, d, target))
+    SendMessage(folders, LB_SETCURSEL, 0, 0);
+}
+
+// Copies the choice into the caller's record; false when the buffer cannot hold it.
+bool Deliver(HWND dialog, FileDialog* d, const std::string& path) {
+  OPENFILENAME* ofn = d->ofn;
+  if (path.size() + 1 > ofn->nMaxFile)
+    return false;
+  std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+  std::string name = NamePart(path);
+  ofn->nFileOffset = static_cast<UINT>(path.size() - name.size());
+  size_t dot = name.find_last_of('.');
+  ofn->nFileExtension =
+      static_cast<UINT>(dot == std::string::npos ? path.size() : ofn->nFileOffset + dot + 1);
+  if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0)
+    lstrcpyn(ofn->lpstrFileTitle, name.c_str(), static_cast<int>(ofn->nMaxFileTitle));
+  ofn->nFilterIndex = static_cast<DWORD>(d->typeIndex + 1);
+  if (!(ofn->Flags & OFN_HIDEREADONLY)) {
+    if (IsDlgButtonChecked(dialog, chx1))
+      ofn->Flags |= OFN_READONLY;
+    else
+      ofn->Flags &= ~OFN_READONLY;
+  }
+  if (!(ofn->Flags & OFN_NOCHANGEDIR))
+    SetCurrentDosDirectory(d->folder);
+  return true;
+}
+
+std::string WithDefaultExtension(const FileDialog* d, const std::string& path) {
+  const char* ext = d->ofn->lpstrDefExt;
+  if (!ext || !*ext || NamePart(path).find('.') != std::string::npos)
+    return path;
+  return path + "." + std::string(ext).substr(0, 3);
+}
+
+// A file path the user asked for: checked against the dialog's rules, then delivered.
+void ChooseFile(HWND dialog, FileDialog* d, std::string path) {
+  path = WithDefaultExtension(d, path);
+  std::string shown = ActualCase(path);
+  if (KindOf(FolderPart(path)) != PathKind::Folder) {
+    Warn(dialog, d, shown + "\nPath not found.\nPlease verify the correct path was given.");
+    return;
+  }
+  PathKind kind = KindOf(path);
+  DWORD flags = d->ofn->Flags;
+  if ((flags & OFN_FILEMUSTEXIST) && kind != PathKind::File) {
+    Warn(dialog, d, shown + "\nFile not found.\nPlease verify the correct filename was given.");
+    return;
+  }
+  if (d->save && (flags & OFN_OVERWRITEPROMPT) && kind == PathKind::File &&
+      Warn(dialog, d, shown + " already exists.\nDo you want to replace it?", MB_YESNO) != IDYES) {
+    FocusName(dialog, NamePart(shown));
+    return;
+  }
+  if (!Deliver(dialog, d, shown))
+    d->bufferTooSmall = true;
+  EndDialog(dialog, d->bufferTooSmall ? 0 : IDOK);
+}
+
+void Ok(HWND dialog, FileDialog* d) {
+  if (GetFocus() == GetDlgItem(dialog, lst2)) {
+    OpenListedFolder(dialog, d);
+    return;
+  }
+  std::string typed = ItemText(dialog, edt1);
+  TypedName t = InterpretTypedName(d->folder, typed);
+  switch (t.kind) {
+    case TypedName::Kind::Invalid:
+      if (typed.find_first_not_of(" \t") == std::string::npos) {
+        MessageBeep(0);
+      } else {
+        Warn(dialog, d, typed + "\nPath not found.\nPlease verify the correct path was given.");
+      }
+      return;
+    case TypedName::Kind::Pattern:
+      if (KindOf(t.folder) != PathKind::Folder) {
+        Warn(dialog, d, t.folder + "\nPath not found.\nPlease verify the correct path was given.");
+        return;
+      }
+      d->pattern = t.pattern;
+      if (ChangeFolder(dialog, d, t.folder))
+        FocusName(dialog, d->pattern);
+      return;
+    case TypedName::Kind::Path:
+      if (KindOf(t.path) == PathKind::Folder) {
+        if (ChangeFolder(dialog, d, ActualCase(t.path)))
+          FocusName(dialog, d->pattern);
+        return;
+      }
+      ChooseFile(dialog, d, t.path);
+      return;
+  }
+}
+
+void TypeChanged(HWND dialog, FileDialog* d) {
+  int index = static_cast<int16_t>(SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0));
+  if (index < 0 || index >= static_cast<int>(d->types.size()))
+    return;
+  d->typeIndex = index;
+  d->pattern = d->types[index].patterns;
+  Fill(dialog, d, d->folder);
+  SetDlgItemText(dialog, edt1, d->pattern.c_str());
+}
+
+void DriveChanged(HWND dialog, FileDialog* d) {
+  HWND drives = GetDlgItem(dialog, cmb2);
+  int index = static_cast<int16_t>(SendMessage(drives, CB_GETCURSEL, 0, 0));
+  std::string item = ListText(drives, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+  if (item.empty())
+    return;
+  std::optional<std::string> root = FullDosPath(item.substr(0, 1) + ":\\");
+  if (!root)
+    return;
+  if (root->substr(0, 2) == d->folder.substr(0, 2))
+    return;
+  ChangeFolder(dialog, d, *root);
+}
+
+void FillDrives(HWND dialog) {
+  for (char letter : DriveLetters()) {
+    std::string item(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
+    item += ":";
+    SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
+}
+
+void FillTypes(HWND dialog, FileDialog* d) {
+  for (const FileType& t : d->types)
+    SendDlgItemMessage(dialog, cmb1, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(t.description.c_str()));
+  if (d->typeIndex >= 0) {
+    SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(d->typeIndex), 0);
+    d->pattern = d->types[d->typeIndex].patterns;
+  }
+}
+
+std::string StartFolder(const OPENFILENAME* ofn) {
+  if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir) {
+    std::optional<std::string> dir = FullDosPath(ofn->lpstrInitialDir);
+    if (dir && KindOf(*dir) == PathKind::Folder)
+      return ActualCase(*dir);
+  }
+  return CurrentDosDirectory();
+}
+
+// The caller's initial text, read no further than its buffer.
+std::string InitialName(const OPENFILENAME* ofn) {
+  const char* p = ofn->lpstrFile;
+  size_t n = 0;
+  while (n < ofn->nMaxFile && p[n]) ++n;
+  return std::string(p, n);
+}
+
+void Init(HWND dialog, FileDialog* d) {
+  const OPENFILENAME* ofn = d->ofn;
+  SetWindowText(dialog, d->title.c_str());
+  FillDrives(dialog);
+  FillTypes(dialog, d);
+  if (ofn->Flags & OFN_HIDEREADONLY)
+    ShowWindow(GetDlgItem(dialog, chx1), SW_HIDE);
+  CheckDlgButton(dialog, chx1, (ofn->Flags & OFN_READONLY) ? 1 : 0);
+  if (!(ofn->Flags & OFN_SHOWHELP))
+    ShowWindow(GetDlgItem(dialog, pshHelp), SW_HIDE);
+
+  std::string folder = StartFolder(ofn);
+  std::string name = InitialName(ofn);
+  TypedName t = InterpretTypedName(folder, name);
+  if (t.kind == TypedName::Kind::Pattern && KindOf(t.folder) == PathKind::Folder) {
+    folder = t.folder;
+    d->pattern = t.pattern;
+    name = t.pattern;
+  } else if (t.kind == TypedName::Kind::Path && KindOf(t.path) == PathKind::Folder) {
+    folder = ActualCase(t.path);
+    name = d->pattern;
+  } else if (t.kind == TypedName::Kind::Path && KindOf(FolderPart(t.path)) == PathKind::Folder) {
+    folder = ActualCase(FolderPart(t.path));
+    name = NamePart(name);
+  } else if (name.empty()) {
+    name = d->pattern;
+  }
+  if (!Fill(dialog, d, folder)) {
+    d->folder = folder;
+    d->unreadFolder = folder;
+    SetDlgItemText(dialog, stc1, folder.c_str());
+    SelectDriveOf(dialog, folder);
+    PostMessage(dialog, kReportFirstFolder, 0, 0);
+  }
+  FocusName(dialog, name);
+}
+
+BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* d = reinterpret_cast<FileDialog*>(lParam);
+    Dialogs()[WORD(dialog)] = d;
+    Init(dialog, d);
+    return FALSE;  // the focus is set
+  }
+  FileDialog* d = DialogOf(dialog);
+  if (!d)
+    return FALSE;
+  switch (message) {
+    case kReportFirstFolder:
+      ReportUnreadable(dialog, d, d->unreadFolder);
+      return TRUE;
+    case WM_DESTROY:
+      Dialogs().erase(WORD(dialog));
+      return FALSE;
+    case WM_COMMAND: {
+      UINT code = HIWORD(static_cast<DWORD>(lParam));
+      switch (wParam) {
+        case IDOK:
+          Ok(dialog, d);
+          return TRUE;
+        case IDCANCEL:
+          EndDialog(dialog, IDCANCEL);
+          return TRUE;
+        case lst1:
+          if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+            HWND files = GetDlgItem(dialog, lst1);
+            int index = static_cast<int16_t>(SendMessage(files, LB_GETCURSEL, 0, 0));
+            if (index >= 0)
+              SetDlgItemText(dialog, edt1,
+                             ListText(files, index, LB_GETTEXTLEN, LB_GETTEXT).c_str());
+            if (code == LBN_DBLCLK && index >= 0)
+              Ok(dialog, d);
+          }
+          return TRUE;
+        case lst2:
+          if (code == LBN_DBLCLK)
+            OpenListedFolder(dialog, d);
+          return TRUE;
+        case cmb1:
+          if (code == CBN_SELCHANGE)
+            TypeChanged(dialog, d);
+          return TRUE;
+        case cmb2:
+          if (code == CBN_SELCHANGE)
+            DriveChanged(dialog, d);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    }
+    default:
+      return FALSE;
+  }
+}
+
+HINSTANCE DialogInstance(const OPENFILENAME* ofn) {
+  if (ofn->hInstance)
+    return ofn->hInstance;
+  // The owner's instance, so that the dialog takes the owner's look (3-D when it registered
+  // with the 3-D controls library).
+  if (ofn->hwndOwner && IsWindow(ofn->hwndOwner))
+    return HINSTANCE(GetWindowWord(ofn->hwndOwner, GWW_HINSTANCE));
+  return {};
+}
+
+}  // namespace
+
+BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
+  SetExtendedError(0);
+  if (!ofn) {
+    SetExtendedError(CDERR_INITIALIZATION);
+    return FALSE;
+  }
+  if (ofn->lStructSize != kOpenFileNameSize16) {
+    SetExtendedError(CDERR_STRUCTSIZE);
+    return FALSE;
+  }
+  if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
+    SetExtendedError(FNERR_BUFFERTOOSMALL);
+    return FALSE;
+  }
+  // Hooks and private templates are not offered; a caller that relies on them is told so
+  // rather than shown a dialog without them.
+  if (ofn->Flags &
+      (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE | OFN_ALLOWMULTISELECT)) {
+    SetExtendedError(CDERR_INITIALIZATION);
+    return FALSE;
+  }
+  FileDialog d;
+  d.ofn = ofn;
+  d.save = save;
+  d.title = (ofn->lpstrTitle && *ofn->lpstrTitle) ? ofn->lpstrTitle : (save ? "Save As" : "Open");
+  d.types = ParseFileTypes(ofn->lpstrFilter);
+  if (!d.types.empty()) {
+    int index = static_cast<int>(ofn->nFilterIndex);
+    d.typeIndex = (index >= 1 && index <= static_cast<int>(d.types.size())) ? index - 1 : 0;
+  }
+
+  std::vector<BYTE> bytes = FileDialogTemplate(d.title, save);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  void* data = block ? GlobalLock(block) : nullptr;
+  if (!data) {
+    if (block)
+      GlobalFree(block);
+    SetExtendedError(CDERR_MEMALLOCFAILURE);
+    return FALSE;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  GlobalUnlock(block);
+  int result = DialogBoxIndirectParam(DialogInstance(ofn), block, ofn->hwndOwner, FileDialogProc,
+                                      reinterpret_cast<LPARAM>(&d));
+  GlobalFree(block);
+  if (result == -1) {
+    SetExtendedError(CDERR_DIALOGFAILURE);
+    return FALSE;
+  }
+  if (d.bufferTooSmall) {
+    SetExtendedError(FNERR_BUFFERTOOSMALL);
+    return FALSE;
+  }
+  return result == IDOK ? TRUE : FALSE;
+}
+
+}  // namespace win16::commdlg
