@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "win16/kernel.h"
 #include "win16/kernel/app_instance.h"
+#include "win16/testing/golden.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 
@@ -104,5 +106,42 @@ TEST_F(AppDialogsOnDesktop, EveryControlIsCreatedWithItsClassAndText) {
     DestroyWindow(dialog);
   }
 }
+
+// The three dialogs exactly as their templates make them, in the flat look and, with DS_3DLOOK
+// set in a copy of the template, in the grey 3-D look; compared with the reviewed screenshots.
+struct LookCase {
+  WORD dialog;
+  bool threeD;
+  const char* golden;
+};
+
+class AppDialogLooks : public AppDialogsOnDesktop, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(AppDialogLooks, MatchReviewedScreenshots) {
+  const LookCase& c = GetParam();
+  HRSRC found = FindResource(instance_, MAKEINTRESOURCE(c.dialog), RT_DIALOG);
+  ASSERT_TRUE(found);
+  HGLOBAL loaded = LoadResource(instance_, found);
+  const BYTE* bytes = static_cast<const BYTE*>(LockResource(loaded));
+  ASSERT_NE(bytes, nullptr);
+  std::vector<BYTE> copy(bytes, bytes + SizeofResource(instance_, found));
+  FreeResource(loaded);
+  if (c.threeD) copy[0] |= static_cast<BYTE>(DS_3DLOOK);
+  HWND dialog = CreateDialogIndirect(instance_, copy.data(), HWND(), PlainDialogProc);
+  ASSERT_TRUE(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  win16::testing::PumpMessages();
+  EXPECT_TRUE(win16::testing::MatchesGolden(win16::testing::CaptureWindow(dialog), c.golden));
+  DestroyWindow(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLooks, AppDialogLooks,
+    ::testing::Values(LookCase{6000, false, "dialog-6000-flat"}, LookCase{6000, true, "dialog-6000-3d"},
+                      LookCase{6001, false, "dialog-6001-flat"}, LookCase{6001, true, "dialog-6001-3d"},
+                      LookCase{6002, false, "dialog-6002-flat"}, LookCase{6002, true, "dialog-6002-3d"}),
+    [](const ::testing::TestParamInfo<LookCase>& info) {
+      return std::to_string(info.param.dialog) + (info.param.threeD ? "_3d" : "_flat");
+    });
 
 }  // namespace
