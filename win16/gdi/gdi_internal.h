@@ -55,7 +55,7 @@ void SetDisplaySurface(Surface* surface);
 void ResetGdi();
 
 // ---------------------------------------------------------------------------------------------
-// Fonts.
+// Fonts. Where these calls take a font, 0 stands for the system font (SYSTEM_FONT).
 struct FontMetrics {
   int height;  // ascent + descent
   int ascent;

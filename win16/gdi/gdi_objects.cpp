@@ -153,6 +153,9 @@ HGDIOBJ AddObject(ObjectRecord record) {
 }
 
 RealFont* FindRealFont(HFONT font) {
+  // Font 0 is the system font, as a window without WM_SETFONT reports it.
+  if (!font)
+    font = HFONT(GetStockObject(SYSTEM_FONT));
   ObjectRecord* record = FindObject(font);
   if (!record || record->kind != ObjectKind::Font)
     return nullptr;

@@ -134,6 +134,29 @@ TEST_F(GdiTest, PositiveHeightIsTheCellHeight) {
   EXPECT_GT(m.height, 16);
 }
 
+TEST_F(GdiTest, FontZeroIsTheSystemFontForTheWindowLayer) {
+  HFONT system(GetStockObject(SYSTEM_FONT));
+  SIZE a = MeasureText(HFONT(), "Abc", 3);
+  SIZE b = MeasureText(system, "Abc", 3);
+  EXPECT_GT(a.cx, 0);
+  EXPECT_EQ(a.cx, b.cx);
+  EXPECT_EQ(a.cy, b.cy);
+  EXPECT_EQ(MeasureText(HFONT(0x7777), "Abc", 3).cx, 0);  // a handle that is no font
+}
+
+TEST_F(GdiTest, AbsurdHeightsAreLimited) {
+  // Heights come from dialog templates and programs; a font as tall as the 16-bit range would
+  // only make enormous glyph bitmaps.
+  for (int height : {-32768, 32767}) {
+    HFONT font = MakeFont("Arial", height);
+    ASSERT_TRUE(font) << height;
+    FontMetrics m;
+    ASSERT_TRUE(GetFontMetrics(font, m));
+    EXPECT_LE(m.height, 1000) << height;
+    EXPECT_GT(m.height, 100) << height;
+  }
+}
+
 TEST_F(GdiTest, GetObjectOfAFontGivesTheFiftyByteLogFont) {
   LOGFONT lf{};
   lf.lfHeight = -11;
