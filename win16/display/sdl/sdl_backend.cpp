@@ -100,7 +100,12 @@ bool SdlBackend::Open(int width, int height, int scale) {
   scale_ = ChooseScale(scale, width, height, screenW, screenH);
   width_ = width;
   height_ = height;
-  window_ = SDL_CreateWindow("win16", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // The window shows the whole desktop, so it is named after the program that runs on it.
+  std::string title = GetSystemProfile().exeHostPath;
+  title = title.substr(title.find_last_of('/') + 1);
+  if (title.empty())
+    title = "win16";
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width * scale_, height * scale_, 0);
   if (!window_)
     return false;
