@@ -9,7 +9,12 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export WIN16_SCRIPT=$script WIN16_DISPLAY=$backend XDG_RUNTIME_DIR=$work
 runner=()
-[ "$backend" = sdl ] && runner=(xvfb-run -a)
+if [ "$backend" = sdl ]; then
+  runner=(xvfb-run -a)
+  # The X and D-Bus libraries behind a real window keep set-up memory to the end, through
+  # libraries unloaded before the leak check can name them; our own code is leak-checked headless.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 timeout 60 "${runner[@]}" "$program" 2>stderr.txt
 status=$?
 cat stderr.txt >&2
