@@ -202,8 +202,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
       if ((w = FindWindowRecord(hwnd)) && w->iconic) {
-        if (HICON icon = ClassIcon(*w))
-          DrawIcon(dc, 0, 0, icon);
+        // A class without an icon still shows as one on the desktop: the system's own.
+        HICON icon = ClassIcon(*w);
+        if (!icon)
+          icon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
+        DrawIcon(dc, 0, 0, icon);
       }
       EndPaint(hwnd, &ps);
       return 0;

@@ -196,6 +196,9 @@ TEST_F(FrameTest, MinimizeBoxMakesAnIconThatADoubleClickRestores) {
   EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON));
   EXPECT_GT(icon.top, 300);  // along the bottom of the desktop
   EXPECT_TRUE(IsWindowVisible(w));
+  // The icon stands on the desktop: the class has none, so the system's application icon.
+  EXPECT_EQ(testing::DesktopPixel(icon.left + 1, icon.top + 3), 0x000000u);
+  EXPECT_EQ(testing::DesktopPixel(icon.left + 10, icon.top + 5), 0x000080u);
   EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-iconic")));
   testing::DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
   PumpMessages();
