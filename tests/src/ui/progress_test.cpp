@@ -137,6 +137,11 @@ TEST_F(ProgressTest, BeginShowsTheDialogAndTakesOverInput) {
   EXPECT_TRUE(PROGRESS_DLGPROC(dialog, WM_SETCURSOR, dialog.value, 0));
   EXPECT_EQ(GetCursor(), LoadCursor(HINSTANCE(), IDC_WAIT));
   EXPECT_EQ(GetWindowLong(dialog, DWL_MSGRESULT), 1);
+  // Without the capture the cursor is left to the window beneath.
+  ReleaseCapture();
+  SetWindowLong(dialog, DWL_MSGRESULT, 0);
+  EXPECT_FALSE(PROGRESS_DLGPROC(dialog, WM_SETCURSOR, dialog.value, 0));
+  EXPECT_EQ(GetWindowLong(dialog, DWL_MSGRESULT), 0);
 }
 
 TEST_F(ProgressTest, EachStageIsLitAloneAndStartsTheBarAtZero) {
