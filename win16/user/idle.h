@@ -9,7 +9,9 @@ namespace win16 {
 using IdleHookProc = bool (*)(void* context);
 void SetUserIdleHook(IdleHookProc hook, void* context);
 
-// Called by every message loop (GetMessage, WaitMessage, modal loops) when the queue is empty.
+// Called when the queue is found empty: by GetMessage and WaitMessage before they block, and by
+// PeekMessage (unless PM_NOYIELD), so loops that poll while they work (an update pumping between
+// SCSI polls) run it too.
 // Returns the hook's result, false when there is none. Not re-entered while it runs.
 bool RunUserIdleHook();
 

@@ -220,6 +220,8 @@ BOOL TranslateMessage(const MSG* msg) {
   if (msg->message != WM_KEYDOWN && !sys)
     return FALSE;
   auto& s = State();
+  // The character the display reports for a key press travels right behind it.
+  PollBackend();
   bool printable = false;
   char ch = CharForKey(msg->wParam, s.syncKeys, printable);
   // A character the display reported for this key press (its keyboard layout knows best).

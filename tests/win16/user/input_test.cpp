@@ -255,6 +255,26 @@ TEST_F(InputTest, AltKeysAreSystemKeysAndTypedTextArrivesAsCharacters) {
                        {WM_SYSCHAR, 'x'}, {WM_CHAR, 'o'}, {WM_CHAR, 'k'}}));
 }
 
+TEST_F(InputTest, TheDisplaysCharacterForAKeyIsTakenOnceInsteadOfTheKeysOwn) {
+  SetFocus(left_);
+  Log().Clear();
+  // A keyboard layout where the key 'A' gives 'q': the display reports the key, then the character.
+  testing::KeyDown('A');
+  display::InputEvent ch;
+  ch.type = display::EventType::Char;
+  ch.ch = 'q';
+  testing::PushInput(ch);
+  testing::KeyUp('A');
+  testing::PressKey(VK_RETURN);  // no character record: the key's own
+  PumpMessages();
+  std::vector<WPARAM> chars;
+  for (const Logged& e : Log().Entries()) {
+    if (e.message == WM_CHAR)
+      chars.push_back(e.wParam);
+  }
+  EXPECT_EQ(chars, (std::vector<WPARAM>{'q', '\r'}));
+}
+
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
   RegisterTestClass(0, "NoDouble");
   HWND plain = CreateWindow("NoDouble", "", WS_CHILD | WS_VISIBLE, 10, 80, 50, 50, main_, HMENU(9),
