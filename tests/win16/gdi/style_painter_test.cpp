@@ -2,7 +2,10 @@
 // in both looks, and a sample sheet of every part written as style_sheet.png.
 #include "win16/gdi/style_painter.h"
 
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 #include "gdi_fixture.h"
 #include "win16/gdi/png_io.h"
@@ -233,9 +236,17 @@ TEST_F(StylePainterTest, SampleSheet) {
     DrawBevel(dc, RECT{int16_t(ox + 110), 220, int16_t(ox + 160), 250}, false, 1);
   }
   ReleaseSurfaceDC(dc);
-  ASSERT_TRUE(WritePng(sheet, "style_sheet.png"));
+  // Beside the test program, wherever it is run from.
+  std::string path = "style_sheet.png";
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (n > 0) {
+    std::string self(exe, static_cast<size_t>(n));
+    path = self.substr(0, self.rfind('/') + 1) + path;
+  }
+  ASSERT_TRUE(WritePng(sheet, path));
   Surface back;
-  ASSERT_TRUE(ReadPng("style_sheet.png", back));
+  ASSERT_TRUE(ReadPng(path, back));
   EXPECT_EQ(back.Pixel(11, 10), 0u);  // the flat Update button's frame
 }
 
