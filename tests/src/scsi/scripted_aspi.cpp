@@ -47,7 +47,9 @@ WORD Send(void* srb) {
   if (answer.dirtySense) {
     std::memset(senseArea, 0xEE, senseRoom);
   }
-  std::memcpy(senseArea, answer.sense.data(), answer.sense.size());
+  if (!answer.sense.empty()) {
+    std::memcpy(senseArea, answer.sense.data(), answer.sense.size());
+  }
   block->haStatus = answer.haStatus;
   block->targetStatus = answer.targetStatus;
   AspiStoreStatus(&block->status, answer.status);
