@@ -194,6 +194,9 @@ save_file() {
 cancel_open() {
   printf 'wait-window "Open" 10000\nclick "Cancel"\n'
 }
+escape_open() {
+  printf 'wait-window "Open" 10000\nkey Escape\n'
+}
 cancel_save() {
   printf 'wait-window "Save As" 10000\nclick "Cancel"\n'
 }

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A second copy of the program: while the first is idle and minimised it shows its warning and
+# the first copy's main window is restored and brought to the top; while the first is updating
+# it shows only the warning. Either way the second copy ends with exit code 0.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+# Runs the second copy from the same install, answering its warning; checks its one box.
+second_copy() {
+  cat > "$E2E_DIR/second.txt" <<SCRIPT
+wait-box 10000
+dump $E2E_DIR/second-box.json
+click "OK"
+wait-gone
+sleep 300
+SCRIPT
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    WIN16_SCRIPT="$E2E_DIR/second.txt" timeout "$E2E_TIMEOUT" ./zelnorak \
+    >"$E2E_DIR/second-out.txt" 2>"$E2E_DIR/second-err.txt")
+  local rc=$?
+  [ "$rc" -eq 0 ] || { cat "$E2E_DIR/second-err.txt" >&2; fail "second copy: exit code $rc"; }
+  expect_eq "$(dump_eval "$E2E_DIR/second-box.json" "[box_text(b) + ' ' + b['icon'] for b in boxes()]")" \
+    "Same program is already running.
+Will switch to last one. exclamation" "second copy: its warning"
+  expect_eq "$(dump_eval "$E2E_DIR/second-box.json" "len(d['windows'])")" 1 "second copy: its windows"
+}
+
+# Idle and minimised (by the system menu's Minimize).
+e2e_run_bg <<SCRIPT
+$STARTUP
+key Space alt
+key N
+sleep 500
+dump $E2E_DIR/iconic.json
+sleep 8000
+dump $E2E_DIR/restored.json
+key Escape
+wait-gone
+SCRIPT
+wait_for_file "$E2E_DIR/iconic.json"
+second_copy
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(dump_eval "$E2E_DIR/iconic.json" "main()['iconic']")" True "first copy minimised"
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False "first copy restored"
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "d['windows'][0]['text'] + ' ' + str(d['windows'][0]['visible'])")" \
+  "Ketra CD-R Firmware Updater True" "first copy on top"
+
+# In the middle of an update: the first copy's main window is disabled, so it is left alone.
+bus_replace Device0.4 RomWriteMs 6000
+rm -f "$E2E_DIR/second-box.json"
+e2e_run_bg <<SCRIPT
+$STARTUP
+select 101 1
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr420.hex')
+$(confirm_ok)
+wait-window "Ketra CD-R Firmware Updater" 10000
+expect 108 text "Waiting For ROM Update"
+sleep 500
+dump $E2E_DIR/updating.json
+$(end_box "$E2E_DIR/end.json")
+key Escape
+wait-gone
+SCRIPT
+wait_for_file "$E2E_DIR/updating.json"
+second_copy
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
+  "Firmware of selected CD-R unit is updated." "the first copy's update"
