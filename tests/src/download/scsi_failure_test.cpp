@@ -51,12 +51,16 @@ TEST(ScsiFailure, WithoutASettingsFileTheCodeAlone) {
 
 // A program whose string table lacks the code format 14001.
 TEST(ScsiFailure, WithoutTheCodeFormatTheKeyAlone) {
-  static const char* const kStrings[][2] = {
-      {"11001", "can't load string (ID:%d)."}, {"11021", "SCSI error (%Fs) detected."},
-      {"12000", "+"}, {"12006", "SCSIErrors"}};
+  static const char* const kStrings[][2] = {{"11001", "can't load string (ID:%d)."},
+                                            {"11021", "SCSI error (%Fs) detected."},
+                                            {"12000", "+"},
+                                            {"12006", "SCSIErrors"}};
   static win16::ResourceEntry entries[4];
   for (int i = 0; i < 4; ++i) {
-    entries[i] = {nullptr, 6, nullptr, static_cast<WORD>(std::atoi(kStrings[i][0])),
+    entries[i] = {nullptr,
+                  6,
+                  nullptr,
+                  static_cast<WORD>(std::atoi(kStrings[i][0])),
                   reinterpret_cast<const BYTE*>(kStrings[i][1]),
                   static_cast<DWORD>(std::strlen(kStrings[i][1]) + 1)};
   }
