@@ -20,7 +20,8 @@ namespace {
 
 std::string Example(const std::string& name) {
   const char* source = std::getenv("WIN16_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/examples/" + name, std::ios::binary);
+  std::ifstream in(std::string(source ? source : ENGINE_SOURCE_DIR) + "/examples/" + name,
+                   std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
