@@ -27,6 +27,18 @@ TEST_F(GdiTest, FillFrameAndInvertCoverExactlyTheirRectangles) {
   EXPECT_EQ(CountPixels(0), 14);
 }
 
+TEST_F(GdiTest, FillsWhollyOutsideTheClipDrawNothing) {
+  SetSurfaceDCClip(hdc_, RECT{50, 20, 60, 30});
+  // Left of, right of, above and below the clip: each cut rectangle is empty.
+  const RECT outside[] = {{0, 0, 10, 10}, {100, 22, 120, 28}, {52, 0, 58, 5}, {52, 50, 58, 60}};
+  for (const RECT& r : outside) {
+    FillRect(hdc_, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    InvertRect(hdc_, &r);
+    PatBlt(hdc_, r.left, r.top, r.right - r.left, r.bottom - r.top, BLACKNESS);
+  }
+  EXPECT_EQ(CountPixels(0xFFFFFF), 200 * 100);
+}
+
 TEST_F(GdiTest, RectangleUsesThePenOutlineAndTheBrushInside) {
   SelectObject(hdc_, CreateSolidBrush(RGB(255, 0, 0)));
   Rectangle(hdc_, 10, 10, 15, 14);
