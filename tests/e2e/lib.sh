@@ -209,3 +209,8 @@ confirm_ok() {
 end_box() {
   printf 'wait-box 60000\ndump %s\nclick "OK"\nwait-gone\nsleep 300\nwait-window "Ketra CD-R Firmware Updater"\n' "$1"
 }
+
+# Compares screenshot $2 with the golden image tests/golden/$1.png (see png_compare.py).
+expect_shot() {
+  python3 "$E2E_LIB_DIR/png_compare.py" "$E2E_LIB_DIR/../golden" "$1" "$2" || fail "screenshot $1"
+}

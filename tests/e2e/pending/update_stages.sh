@@ -1,12 +1,60 @@
 #!/usr/bin/env bash
-# One update watched as it runs: the stages light up in order, the bar is on while the image is
-# sent, the elapsed seconds count on while the drive rewrites its ROM, and after the end message
-# the main window is enabled again. The drive is slowed down so that each stage lasts.
+# One update watched as it runs: the stages light up in order, the bar is on while the stages
+# measure themselves, the elapsed seconds count on while the drive rewrites its ROM, and after
+# the end message the main window is enabled again.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# 24050 bytes at 12 KB/s: two seconds of download; then three seconds of ROM rewriting.
+# The stages in order: a large firmware file makes each stage take many turns of the message
+# pump, and the script dumps the window tree at every turn.
+python3 "$E2E_LIB_DIR/make_big_hex.py" "$E2E_DIR/firmware/big.hex" 1 300000
+bus_replace Device0.4 TransferKBps 3000
+bus_replace Device0.4 RomWriteMs 1000
+e2e_run <<SCRIPT
+$STARTUP
+select 101 1
+click "Update"
+$(open_file 'C:\FIRMWARE\big.hex')
+$(confirm_ok)
+wait-window "Ketra CD-R Firmware Updater" 10000
+expect 108 text "Waiting For ROM Update"
+$(for i in $(seq 1500); do echo dump; done)
+$(end_box "$E2E_DIR/end-big.json")
+key Escape
+wait-gone
+SCRIPT
+expect_rc 0
+stages=$(python3 - "$E2E_DIR/out.txt" <<'PY'
+import json, sys
+text, decoder, at, seen = open(sys.argv[1]).read(), json.JSONDecoder(), 0, []
+while True:
+    while at < len(text) and text[at].isspace():
+        at += 1
+    if at >= len(text):
+        break
+    d, at = decoder.raw_decode(text, at)
+    for w in d['windows']:
+        items = {c['id']: c for c in w['children']}
+        if 108 in items and 'kind' not in w:
+            lit = [i for i in (105, 106, 107, 108) if items[i]['enabled']]
+            bar = 'bar' if items[104]['enabled'] else 'nobar'
+            # Each stage once, with the bar as it stood at the stage's last turn; a stage being
+            # handed over counts as the new one.
+            stage = str(max(lit)) if lit else 'none'
+            if seen and seen[-1][0] == stage:
+                seen[-1] = (stage, bar)
+            else:
+                seen.append((stage, bar))
+print(' '.join('%s/%s' % state for state in seen))
+PY
+)
+expect_eq "$stages" "105/bar 106/bar 107/bar 108/nobar none/nobar" "the stages and the bar, in order"
+expect_eq "$(dump_eval "$E2E_DIR/end-big.json" "[box_text(b) for b in boxes()]")" \
+  "Firmware of selected CD-R unit is updated." "end message of the large image"
+
+# The elapsed seconds and the screens of the stages: 24050 bytes at 12 KB/s: two seconds of download; then three seconds of ROM rewriting.
 bus_replace Device0.4 TransferKBps 12
 bus_replace Device0.4 RomWriteMs 3000
+rm -f "$E2E_DIR/virtual-bus.state"
 
 e2e_run <<SCRIPT
 $STARTUP

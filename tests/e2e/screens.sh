@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The main window and the About box as the user sees them, in the flat and the 3-D look, with
+# the system's GUI font and with the stock system fonts only, compared with the golden images.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+cp "$E2E_DIR/win16.ini" "$E2E_DIR/win16.base"
+# A system that reports 3.10 and has a GUI font is a newer one that draws the 3-D look itself, so
+# the flat look comes with the system fonts only: there, 3-D is the 3-D controls library's.
+for variant in "3d-guifont|3.95|Arial,-11|builtin" "3d-system|3.95||builtin" \
+  "ctl3d-system|3.10||builtin" "flat-system|3.10||none"; do
+  IFS='|' read -r name version font ctl3d <<<"$variant"
+  cp "$E2E_DIR/win16.base" "$E2E_DIR/win16.ini"
+  printf '[Windows]\nVersion=%s\nGuiFont=%s\n[Drivers]\nCTL3DV2.DLL=%s\n' "$version" "$font" \
+    "$ctl3d" >> "$E2E_DIR/win16.ini"
+  e2e_run <<SCRIPT
+$STARTUP
+shot $E2E_DIR/main-$name.png
+click "About..."
+wait-window "About Ketra CD-R Firmware Updater" 10000
+shot $E2E_DIR/about-$name.png
+click "OK"
+wait-gone
+sleep 200
+wait-window "Ketra CD-R Firmware Updater"
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_shot "main-$name" "$E2E_DIR/main-$name.png"
+  expect_shot "about-$name" "$E2E_DIR/about-$name.png"
+done
