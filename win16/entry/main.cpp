@@ -13,6 +13,7 @@
 #include "win16/kernel/system_profile.h"
 #include "win16/user.h"
 #include "win16/user/desktop.h"
+#include "win16/user/remote_windows.h"
 #include "win16/winmain.h"
 
 namespace {
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
 
   HINSTANCE instance = win16::CreateModuleInstance(&win16AppResources, exe);
   HINSTANCE previous = win16::TakeInstanceLock(InstanceLockName(exe));
+  // The first copy answers a later one's window calls; a later copy asks the first.
+  win16::user::StartSingleInstanceChannel(InstanceLockName(exe), previous);
 
   if (scripted) win16::automation::StartScript();
 
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
   commandLine.push_back('\0');
 
   int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  win16::user::StopRemoteWindows();
 
   win16::user::CloseDesktop();
   win16::DestroyModuleInstance(instance);

@@ -1,0 +1,288 @@
+// Two copies of a program: this test process is the first copy, serving its windows over the
+// per-user socket; a helper program (or a child of another user) is the later copy.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win16/testing/test_desktop.h"
+#include "win16/user.h"
+#include "win16/user/idle.h"
+#include "win16/user/remote_windows.h"
+#include "win16/user/remote_windows_protocol.h"
+#include "win16/user/window.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kName = "win16-remote-test";
+constexpr const char* kCaption = "Ketra Remote Test";
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The later copy: the helper program, one call per line.
+class LaterCopy {
+ public:
+  explicit LaterCopy(const std::string& folder) {
+    int toPeer[2], fromPeer[2];
+    EXPECT_EQ(pipe2(toPeer, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(fromPeer, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toPeer[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromPeer[1], 1);
+    std::string program = REMOTE_PEER_PROGRAM;
+    char* args[] = {program.data(), const_cast<char*>(folder.c_str()), const_cast<char*>(kName),
+                    nullptr};
+    EXPECT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, args, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toPeer[0]);
+    close(fromPeer[1]);
+    in_ = toPeer[1];
+    out_ = fromPeer[0];
+  }
+  ~LaterCopy() {
+    Send("quit");
+    close(in_);
+    close(out_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  void Send(const std::string& line) {
+    std::string text = line + "\n";
+    EXPECT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // The next answer if one has arrived, without waiting.
+  std::optional<long> Poll() {
+    pollfd p{out_, POLLIN, 0};
+    while (poll(&p, 1, 0) == 1) {
+      char c;
+      if (read(out_, &c, 1) != 1)
+        break;
+      if (c != '\n') {
+        partial_ += c;
+        continue;
+      }
+      long value = std::strtol(partial_.c_str(), nullptr, 10);
+      partial_.clear();
+      return value;
+    }
+    return std::nullopt;
+  }
+  // Sends a call and pumps this copy's messages until its answer is back (the answer needs
+  // them: the first copy serves from its message pump).
+  long Ask(const std::string& line) {
+    Send(line);
+    for (int rounds = 0; rounds < 5000; ++rounds) {
+      win16::testing::PumpMessages();
+      if (std::optional<long> answer = Poll())
+        return *answer;
+      usleep(1000);
+    }
+    ADD_FAILURE() << "no answer to " << line;
+    return -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int in_ = -1;
+  int out_ = -1;
+  std::string partial_;
+};
+
+class RemoteWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/win16-remote-XXXXXX";  // mkdtemp makes it 0700
+    folder_ = mkdtemp(pattern);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "RemoteTestWindow";
+    RegisterClass(&wc);
+    main_ = CreateWindow("RemoteTestWindow", kCaption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                         300, 200, HWND(), HMENU(), HINSTANCE(), nullptr);
+    win16::testing::PumpMessages();
+  }
+  void TearDown() override {
+    win16::SetUserIdleHook(nullptr, nullptr);
+    win16::user::StopRemoteWindows();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string SocketPath() const { return win16::user::WindowServerPath(kName, folder_); }
+
+  win16::testing::TestDesktop desktop_;
+  std::string folder_;
+  HWND main_;
+};
+
+TEST_F(RemoteWindowsTest, SecondCopyFindsQueriesAndRestoresTheFirstCopysWindow) {
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  struct stat st;
+  ASSERT_EQ(stat(SocketPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  LaterCopy later(folder_);
+  long h = later.Ask(std::string("find ") + kCaption);
+  ASSERT_TRUE(win16::user::IsRemoteHandle(HWND(static_cast<WORD>(h)))) << h;
+  std::string id = std::to_string(h);
+  EXPECT_EQ(later.Ask("find No Such Window"), 0);
+  EXPECT_EQ(later.Ask("iswindow " + id), 1);
+  EXPECT_EQ(later.Ask("enabled " + id), 1);
+  EXPECT_EQ(later.Ask("visible " + id), 1);
+  EXPECT_EQ(later.Ask("iconic " + id), 0);
+
+  // A modal box over the window disables it; the box's own loop answers the later copy.
+  desktop_.AnswerBoxesWith(-1);
+  struct DuringBox {
+    LaterCopy* later;
+    std::string id;
+    bool asked = false;
+    std::optional<long> enabled;
+  } during{&later, id, false, std::nullopt};
+  win16::SetUserIdleHook(
+      [](void* context) {
+        auto* d = static_cast<DuringBox*>(context);
+        if (!d->asked) {
+          d->later->Send("enabled " + d->id);
+          d->asked = true;
+          return false;
+        }
+        if (!d->enabled) {
+          d->enabled = d->later->Poll();
+          if (!d->enabled) {
+            usleep(1000);
+            return false;
+          }
+          win16::testing::PressKey(VK_RETURN);
+          return true;
+        }
+        return false;
+      },
+      &during);
+  EXPECT_EQ(MessageBox(main_, "Updating.", "Busy", MB_OK), IDOK);
+  win16::SetUserIdleHook(nullptr, nullptr);
+  ASSERT_TRUE(during.enabled.has_value());
+  EXPECT_EQ(*during.enabled, 0);
+  EXPECT_EQ(later.Ask("enabled " + id), 1);
+
+  // Minimised and covered by another window: restored and brought to the top from afar.
+  HWND other = CreateWindow("RemoteTestWindow", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                            300, 200, HWND(), HMENU(), HINSTANCE(), nullptr);
+  ShowWindow(main_, SW_MINIMIZE);
+  win16::testing::PumpMessages();
+  ASSERT_TRUE(IsIconic(main_));
+  EXPECT_EQ(later.Ask("iconic " + id), 1);
+  later.Ask("restore " + id);
+  EXPECT_EQ(later.Ask("top " + id), 1);
+  EXPECT_FALSE(IsIconic(main_));
+  EXPECT_EQ(GetTopWindow(HWND()), main_);
+  EXPECT_NE(GetTopWindow(HWND()), other);
+
+  // Only bringing back into view is offered; hiding is refused.
+  EXPECT_EQ(later.Ask("hide " + id), 0);
+  EXPECT_TRUE(IsWindowVisible(main_));
+
+  DestroyWindow(main_);
+  EXPECT_EQ(later.Ask("iswindow " + id), 0);
+}
+
+TEST_F(RemoteWindowsTest, ASocketLeftByACrashedCopyIsReplaced) {
+  // A bound socket whose process went away: the file stays and nobody listens.
+  int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, SocketPath().c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(stale);
+  ASSERT_TRUE(std::filesystem::exists(SocketPath()));
+
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  LaterCopy later(folder_);
+  EXPECT_TRUE(win16::user::IsRemoteHandle(
+      HWND(static_cast<WORD>(later.Ask(std::string("find ") + kCaption)))));
+}
+
+TEST_F(RemoteWindowsTest, WithoutAnAnsweringFirstCopyTheCallsFindNothing) {
+  // No socket at all.
+  win16::user::UseWindowServer(kName, folder_);
+  EXPECT_EQ(FindWindow(nullptr, "Nobody"), HWND());
+  EXPECT_FALSE(IsWindow(HWND(win16::user::kFirstRemoteHandle)));
+  // Local windows are still found first and as before.
+  EXPECT_EQ(FindWindow(nullptr, kCaption), main_);
+
+  // A first copy that accepts but never answers (stuck): the call gives up after its timeout.
+  int silent = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, SocketPath().c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(silent, 1), 0);
+  EXPECT_EQ(FindWindow(nullptr, "Nobody"), HWND());
+  close(silent);
+}
+
+TEST_F(RemoteWindowsTest, APeerOfAnotherUserIsRefused) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to run a child as another user";
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  // Open the way on purpose, so that only the peer check stands between the two users.
+  ASSERT_EQ(chmod(folder_.c_str(), 0711), 0);
+  ASSERT_EQ(chmod(SocketPath().c_str(), 0666), 0);
+  // The child speaks the protocol itself, as a hostile program would: the server must drop it
+  // without an answer.
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(3);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, SocketPath().c_str(), sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+      _exit(4);
+    win16::user::RemoteRequest request;
+    request.op = win16::user::RemoteOp::FindWindow;
+    request.hasCaption = true;
+    request.caption = kCaption;
+    std::vector<BYTE> bytes = win16::user::EncodeRemoteRequest(request);
+    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+      _exit(0);  // already dropped
+    char answer[4];
+    _exit(recv(fd, answer, sizeof answer, MSG_WAITALL) > 0 ? 1 : 0);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int rounds = 0; rounds < 10000 && ended == 0; ++rounds) {
+    win16::testing::PumpMessages();
+    ended = waitpid(child, &status, WNOHANG);
+    usleep(1000);
+  }
+  if (ended == 0)
+    kill(child, SIGKILL), waitpid(child, &status, 0);
+  ASSERT_EQ(ended, child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the other user got an answer; 3: no setuid; 4: no way in";
+}
+
+}  // namespace
