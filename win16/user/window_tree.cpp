@@ -638,7 +638,7 @@ HWND FindWindow(LPCSTR className, LPCSTR caption) {
                                     : strcasecmp(w->cls->name.c_str(), className) != 0)
         continue;
     }
-    if (caption && w->text != caption)
+    if (caption && strcasecmp(w->text.c_str(), caption) != 0)  // as the system: without case
       continue;
     return t;
   }

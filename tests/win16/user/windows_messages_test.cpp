@@ -125,6 +125,8 @@ TEST_F(WindowsTest, VisibilityFollowsAncestorsAndFindWindowSeesTopLevelOnly) {
   EXPECT_TRUE(IsWindowVisible(main));
 
   EXPECT_EQ(FindWindow(nullptr, "Updater"), main);
+  EXPECT_EQ(FindWindow(nullptr, "UPDATER"), main);  // captions match without case
+  EXPECT_FALSE(FindWindow(nullptr, "Update"));
   EXPECT_EQ(FindWindow("testwindow", nullptr), main);
   EXPECT_FALSE(FindWindow(nullptr, "Child"));
   EXPECT_FALSE(FindWindow("Other", "Updater"));
