@@ -210,6 +210,9 @@ void PollBackend() {
   }
 }
 
+// Records that carry no message (drag steps, clicks nobody takes, keys with no window) are used
+// up even by a look that does not remove, so that a loop waiting for a message never stalls
+// behind them.
 bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   auto& s = State();
   while (!s.rawInput.empty()) {
@@ -219,11 +222,9 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
     MSG msg{HWND(), 0, 0, 0, raw.time, pt};
 
     if (s.dragWindow && (e.type == EventType::MouseMove || e.type == EventType::MouseUp)) {
-      if (!remove)
-        return false;
       s.rawInput.pop_front();
-      if (DragStep(raw))
-        continue;
+      DragStep(raw);
+      continue;
     }
     // Moves that are followed by more moves are folded into the last one.
     if (e.type == EventType::MouseMove && s.rawInput.size() > 1 &&
@@ -248,8 +249,6 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) {
         // Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
         // WM_SETCURSOR), the desktop shows the arrow.
-        if (!remove)
-          return false;
         s.rawInput.pop_front();
         s.syncKeys = raw.keys;
         SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
@@ -336,8 +335,6 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
         sysTarget = true;
       }
       if (!target || !IsWindow(target)) {
-        if (!remove)
-          return false;
         s.rawInput.pop_front();
         s.syncKeys = raw.keys;
         continue;
@@ -375,8 +372,6 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       return true;
     }
     // Anything else carries no message.
-    if (!remove)
-      return false;
     s.rawInput.pop_front();
   }
   return false;

@@ -275,6 +275,17 @@ TEST_F(InputTest, TheDisplaysCharacterForAKeyIsTakenOnceInsteadOfTheKeysOwn) {
   EXPECT_EQ(chars, (std::vector<WPARAM>{'q', '\r'}));
 }
 
+TEST_F(InputTest, WaitMessageIsNotHeldUpByInputThatCarriesNoMessage) {
+  SetFocus(left_);
+  testing::MouseMoveTo(5, 5);  // over the desktop: no window takes it
+  testing::KeyDown('K');
+  WaitMessage();  // returns at once: the key waits behind the move
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+  EXPECT_EQ(msg.hwnd, left_);
+}
+
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem) {
   RegisterTestClass(0, "NoDouble");
   HWND plain = CreateWindow("NoDouble", "", WS_CHILD | WS_VISIBLE, 10, 80, 50, 50, main_, HMENU(9),
