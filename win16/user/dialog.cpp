@@ -31,23 +31,27 @@ std::vector<DLGPROC>& ProcTable() {
 }
 
 LONG TokenForProc(DLGPROC proc) {
-  if (!proc) return 0;
+  if (!proc)
+    return 0;
   auto& table = ProcTable();
   for (size_t i = 0; i < table.size(); ++i)
-    if (table[i] == proc) return static_cast<LONG>(i + 1);
+    if (table[i] == proc)
+      return static_cast<LONG>(i + 1);
   table.push_back(proc);
   return static_cast<LONG>(table.size());
 }
 
 DLGPROC ProcForToken(LONG token) {
   auto& table = ProcTable();
-  if (token <= 0 || static_cast<size_t>(token) > table.size()) return nullptr;
+  if (token <= 0 || static_cast<size_t>(token) > table.size())
+    return nullptr;
   return table[token - 1];
 }
 
 // a * b / c rounded to the nearest, as the platform's MulDiv.
 int MulDivRound(int a, int b, int c) {
-  if (c == 0) return -1;
+  if (c == 0)
+    return -1;
   long long p = static_cast<long long>(a) * b;
   long long half = (c > 0 ? c : -c) / 2;
   long long q = p >= 0 ? (p + half) / c : (p - half) / c;
@@ -57,13 +61,15 @@ int MulDivRound(int a, int b, int c) {
 int DisplayDpi() {
   HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
   int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) DeleteDC(dc);
+  if (dc)
+    DeleteDC(dc);
   return dpi > 0 ? dpi : 96;
 }
 
 void BaseUnitsOf(HFONT font, int& baseX, int& baseY) {
   gdi::FontMetrics m{};
-  if (!font) font = HFONT(GetStockObject(SYSTEM_FONT));
+  if (!font)
+    font = HFONT(GetStockObject(SYSTEM_FONT));
   if (gdi::GetFontMetrics(font, m) && m.dialogBaseX > 0 && m.height > 0) {
     baseX = m.dialogBaseX;
     baseY = m.height;
@@ -83,7 +89,8 @@ std::set<WORD>& DialogWindows() {
 void DestroyDialogState(void* data) {
   auto* state = static_cast<DialogState*>(data);
   DialogWindows().erase(WORD(state->self));
-  if (state->ownsFont && state->font) DeleteObject(state->font);
+  if (state->ownsFont && state->font)
+    DeleteObject(state->font);
   delete state;
 }
 
@@ -102,7 +109,8 @@ HFONT CreateTemplateFont(const DialogTemplate& t) {
 // The window text a template item is created with: ordinals become "#n" (icon statics load the
 // icon of that id).
 std::string ItemText(const TemplateName& name) {
-  if (name.isOrdinal) return "#" + std::to_string(name.ordinal);
+  if (name.isOrdinal)
+    return "#" + std::to_string(name.ordinal);
   return name.text;
 }
 
@@ -131,10 +139,14 @@ void PlaceDialog(HWND dialog, HWND owner, const DialogTemplate& t, const DialogS
   if (!child) {
     int screenW = GetSystemMetrics(SM_CXSCREEN);
     int screenH = GetSystemMetrics(SM_CYSCREEN);
-    if (x + w > screenW) x = screenW - w;
-    if (y + h > screenH) y = screenH - h;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+    if (x + w > screenW)
+      x = screenW - w;
+    if (y + h > screenH)
+      y = screenH - h;
+    if (x < 0)
+      x = 0;
+    if (y < 0)
+      y = 0;
   }
   MoveWindow(dialog, x, y, w, h, FALSE);
 }
@@ -161,7 +173,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
   HWND dialog = CreateWindowEx(exStyle, className, t.caption.c_str(), style, 0, 0, 0, 0, parent,
                                HMENU(), instance, nullptr);
   if (!dialog) {
-    if (state->ownsFont) DeleteObject(state->font);
+    if (state->ownsFont)
+      DeleteObject(state->font);
     return {};
   }
   DialogState* s = state.release();
@@ -170,28 +183,33 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
   SetControlData(dialog, s, DestroyDialogState);
   SetWindowLong(dialog, DWL_DLGPROC, TokenForProc(proc));
   PlaceDialog(dialog, owner, t, *s);
-  if (t.hasFont && s->font) SendMessage(dialog, WM_SETFONT, WORD(s->font), FALSE);
+  if (t.hasFont && s->font)
+    SendMessage(dialog, WM_SETFONT, WORD(s->font), FALSE);
 
   for (const auto& item : t.items) {
     std::string text = ItemText(item.text);
     DWORD itemStyle = (item.style & ~WS_POPUP) | WS_CHILD;
     void* extra = item.extra.empty() ? nullptr : const_cast<BYTE*>(item.extra.data());
-    HWND control = CreateWindowEx(0, item.className.c_str(), text.c_str(), itemStyle,
-                                  MulDivRound(item.x, s->baseX, 4), MulDivRound(item.y, s->baseY, 8),
-                                  MulDivRound(item.cx, s->baseX, 4), MulDivRound(item.cy, s->baseY, 8),
-                                  dialog, HMENU(item.id), instance, extra);
+    HWND control = CreateWindowEx(
+        0, item.className.c_str(), text.c_str(), itemStyle, MulDivRound(item.x, s->baseX, 4),
+        MulDivRound(item.y, s->baseY, 8), MulDivRound(item.cx, s->baseX, 4),
+        MulDivRound(item.cy, s->baseY, 8), dialog, HMENU(item.id), instance, extra);
     if (!control) {
       DestroyWindow(dialog);
       return {};
     }
-    if (t.hasFont && s->font) SendMessage(control, WM_SETFONT, WORD(s->font), FALSE);
-    if (!s->defId && IsDefPushButtonItem(item)) s->defId = item.id;
+    if (t.hasFont && s->font)
+      SendMessage(control, WM_SETFONT, WORD(s->font), FALSE);
+    if (!s->defId && IsDefPushButtonItem(item))
+      s->defId = item.id;
   }
 
   HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
   LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, WORD(first), param);
-  if (!IsWindow(dialog)) return {};  // the procedure gave up on the dialog
-  if (wantsFocus && first) DialogSetFocus(dialog, first);
+  if (!IsWindow(dialog))
+    return {};  // the procedure gave up on the dialog
+  if (wantsFocus && first)
+    DialogSetFocus(dialog, first);
   if (t.style & WS_VISIBLE) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
@@ -214,9 +232,11 @@ struct LoadedTemplate {
 
 bool LoadTemplate(HINSTANCE instance, LPCSTR name, LoadedTemplate& out) {
   HRSRC res = FindResource(instance, name, RT_DIALOG);
-  if (!res) return false;
+  if (!res)
+    return false;
   out.handle = LoadResource(instance, res);
-  if (!out.handle) return false;
+  if (!out.handle)
+    return false;
   out.data = static_cast<const BYTE*>(LockResource(out.handle));
   out.size = SizeofResource(instance, res);
   return out.data != nullptr;
@@ -249,7 +269,8 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_ACTIVATE:
       if (wParam == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (s && focus && IsChild(dialog, focus)) s->savedFocus = focus;
+        if (s && focus && IsChild(dialog, focus))
+          s->savedFocus = focus;
       } else if (!IsIconic(dialog)) {
         HWND target = FocusTarget(dialog, s);
         HWND focus = GetFocus();
@@ -261,11 +282,13 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_SETFOCUS: {
       HWND target = FocusTarget(dialog, s);
-      if (target) DialogSetFocus(dialog, target);
+      if (target)
+        DialogSetFocus(dialog, target);
       return 0;
     }
     case DM_GETDEFID:
-      if (s && s->defId) return static_cast<LRESULT>(MAKELONG(WORD(s->defId), DC_HASDEFID));
+      if (s && s->defId)
+        return static_cast<LRESULT>(MAKELONG(WORD(s->defId), DC_HASDEFID));
       return 0;
     case DM_SETDEFID:
       if (s) {
@@ -277,11 +300,13 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       HWND target = LOWORD(static_cast<DWORD>(lParam))
                         ? HWND(wParam)
                         : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
-      if (target && IsChild(dialog, target)) DialogSetFocus(dialog, target);
+      if (target && IsChild(dialog, target))
+        DialogSetFocus(dialog, target);
       return 0;
     }
     case WM_GETFONT:
-      if (s) return WORD(s->font);
+      if (s)
+        return WORD(s->font);
       break;
     case WM_INITDIALOG:
       return 0;
@@ -297,12 +322,14 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }  // namespace
 
 DialogState* GetDialogState(HWND hwnd) {
-  if (!hwnd || !IsWindow(hwnd) || !DialogWindows().count(WORD(hwnd))) return nullptr;
+  if (!hwnd || !IsWindow(hwnd) || !DialogWindows().count(WORD(hwnd)))
+    return nullptr;
   return static_cast<DialogState*>(GetControlData(hwnd));
 }
 
 void EnsureDialogClasses() {
-  if (IsSystemClass(kDialogClassName)) return;
+  if (IsSystemClass(kDialogClassName))
+    return;
   WNDCLASS wc{};
   wc.style = CS_DBLCLKS | CS_SAVEBITS;
   wc.lpfnWndProc = DefDlgProc;
@@ -317,13 +344,15 @@ HWND CreateDialogFromBytes(HINSTANCE instance, const BYTE* data, size_t size, HW
                            DLGPROC proc, LPARAM param) {
   EnsureDialogClasses();
   DialogTemplate t;
-  if (ParseDialogTemplate(data, size, t) != TemplateError::None) return {};
+  if (ParseDialogTemplate(data, size, t) != TemplateError::None)
+    return {};
   return CreateFromTemplate(instance, t, owner, proc, param);
 }
 
 int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
   DialogState* s = GetDialogState(dialog);
-  if (!s) return -1;
+  if (!s)
+    return -1;
   s->modal = true;
   HWND ownerTop = owner ? GetTopLevel(owner) : HWND();
   bool disabledOwner = false;
@@ -333,13 +362,15 @@ int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
   }
   ShowWindow(dialog, SW_SHOWNORMAL);
   UpdateWindow(dialog);
-  if (hooks && hooks->onShown) hooks->onShown(dialog, hooks->context);
+  if (hooks && hooks->onShown)
+    hooks->onShown(dialog, hooks->context);
 
   int result = -1;
   MSG msg{};
   for (;;) {
     s = GetDialogState(dialog);
-    if (!s) break;  // destroyed without EndDialog
+    if (!s)
+      break;  // destroyed without EndDialog
     if (s->ended) {
       result = s->result;
       break;
@@ -354,10 +385,13 @@ int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
       DispatchMessage(&msg);
     }
   }
-  if (hooks && hooks->onEnding) hooks->onEnding(dialog, hooks->context);
+  if (hooks && hooks->onEnding)
+    hooks->onEnding(dialog, hooks->context);
   // The owner takes input again before the dialog goes, so that it is the window activated.
-  if (disabledOwner && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
-  if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (disabledOwner && IsWindow(ownerTop))
+    EnableWindow(ownerTop, TRUE);
+  if (IsWindow(dialog))
+    DestroyWindow(dialog);
   return result;
 }
 
@@ -373,7 +407,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (proc) {
     SetWindowLong(dialog, DWL_MSGRESULT, 0);
     BOOL handled = proc(dialog, message, wParam, lParam);
-    if (!IsWindow(dialog)) return handled;
+    if (!IsWindow(dialog))
+      return handled;
     if (handled) {
       switch (message) {
         // These answer with the procedure's own result; everything else with DWL_MSGRESULT.
@@ -407,7 +442,8 @@ HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND o
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM param) {
   win16::user::LoadedTemplate t;
-  if (!win16::user::LoadTemplate(instance, templateName, t)) return {};
+  if (!win16::user::LoadTemplate(instance, templateName, t))
+    return {};
   return CreateDialogFromBytes(instance, t.data, t.size, owner, proc, param);
 }
 
@@ -419,10 +455,12 @@ int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owne
                            LPARAM param) {
   DWORD size = GlobalSize(dialogTemplate);
   auto* data = static_cast<const BYTE*>(GlobalLock(dialogTemplate));
-  if (!data) return -1;
+  if (!data)
+    return -1;
   HWND dialog = CreateDialogFromBytes(instance, data, size, owner, proc, param);
   GlobalUnlock(dialogTemplate);
-  if (!dialog) return -1;
+  if (!dialog)
+    return -1;
   return RunModalDialog(dialog, owner);
 }
 
@@ -435,10 +473,12 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
   HWND dialog;
   {
     win16::user::LoadedTemplate t;
-    if (!win16::user::LoadTemplate(instance, templateName, t)) return -1;
+    if (!win16::user::LoadTemplate(instance, templateName, t))
+      return -1;
     dialog = CreateDialogFromBytes(instance, t.data, t.size, owner, proc, param);
   }
-  if (!dialog) return -1;
+  if (!dialog)
+    return -1;
   return RunModalDialog(dialog, owner);
 }
 
@@ -448,15 +488,18 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 
 void EndDialog(HWND dialog, int result) {
   DialogState* s = GetDialogState(dialog);
-  if (!s || s->ended) return;
+  if (!s || s->ended)
+    return;
   s->ended = true;
   s->result = result;
   // A modal dialog's loop notices the flag; wake it in case it is waiting for input.
-  if (s->modal) PostMessage(dialog, WM_NULL, 0, 0);
+  if (s->modal)
+    PostMessage(dialog, WM_NULL, 0, 0);
 }
 
 void MapDialogRect(HWND dialog, RECT* rect) {
-  if (!rect) return;
+  if (!rect)
+    return;
   int bx, by;
   if (DialogState* s = GetDialogState(dialog)) {
     bx = s->baseX;

@@ -11,14 +11,14 @@ namespace win16::user {
 // Kept as the dialog window's control data for its whole life.
 struct DialogState {
   HWND self;                 // the dialog window
-  HFONT font{};            // the template's font (0: the system font)
+  HFONT font{};              // the template's font (0: the system font)
   bool ownsFont = false;     // created for this dialog, deleted with it
   int baseX = 0, baseY = 0;  // dialog base units in pixels
   int defId = 0;             // DM_SETDEFID's id (0: none yet)
   bool ended = false;        // EndDialog was called
   int result = 0;
   bool modal = false;
-  HWND savedFocus{};       // the control to give the focus back to on reactivation
+  HWND savedFocus{};  // the control to give the focus back to on reactivation
 };
 
 // Registers the dialog class and the BUTTON, STATIC, LISTBOX and COMBOBOX controls once.

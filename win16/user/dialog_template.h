@@ -28,10 +28,10 @@ struct DialogItemTemplate {
 struct DialogTemplate {
   DWORD style = 0;
   int16_t x = 0, y = 0, cx = 0, cy = 0;
-  TemplateName menu;       // empty text: no menu
-  std::string className;   // empty: the dialog class
+  TemplateName menu;      // empty text: no menu
+  std::string className;  // empty: the dialog class
   std::string caption;
-  bool hasFont = false;    // DS_SETFONT
+  bool hasFont = false;  // DS_SETFONT
   WORD pointSize = 0;
   std::string faceName;
   std::vector<DialogItemTemplate> items;
@@ -41,8 +41,8 @@ struct DialogTemplate {
 enum class TemplateError {
   None,
   Null,
-  Truncated,       // a field runs past the end of the data
-  BadClassCode,    // a one-byte class outside 0x80..0x85
+  Truncated,     // a field runs past the end of the data
+  BadClassCode,  // a one-byte class outside 0x80..0x85
 };
 
 // Decodes `size` bytes at `data`. Nothing outside [data, data + size) is read.

@@ -41,20 +41,29 @@ std::vector<std::pair<HWND, BoxSetup*>>& OpenBoxes() {
 
 BoxSetup* SetupOf(HWND box) {
   for (auto& [hwnd, setup] : OpenBoxes())
-    if (hwnd == box) return setup;
+    if (hwnd == box)
+      return setup;
   return nullptr;
 }
 
 const char* ButtonText(int id) {
   switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "&Abort";
-    case IDRETRY: return "&Retry";
-    case IDIGNORE: return "&Ignore";
-    case IDYES: return "&Yes";
-    case IDNO: return "&No";
-    default: return "";
+    case IDOK:
+      return "OK";
+    case IDCANCEL:
+      return "Cancel";
+    case IDABORT:
+      return "&Abort";
+    case IDRETRY:
+      return "&Retry";
+    case IDIGNORE:
+      return "&Ignore";
+    case IDYES:
+      return "&Yes";
+    case IDNO:
+      return "&No";
+    default:
+      return "";
   }
 }
 
@@ -109,7 +118,9 @@ bool BoxesIn3D(HINSTANCE instance) {
   return version >= 0x035F || (instance && Instance3DLook(instance));
 }
 
-int MulDivRound(int a, int b, int c) { return (a * b + c / 2) / c; }
+int MulDivRound(int a, int b, int c) {
+  return (a * b + c / 2) / c;
+}
 
 RECT MakeRect(int l, int t, int r, int b) {
   return RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
@@ -183,10 +194,12 @@ void Layout(HWND box, BoxSetup* setup) {
 
   if (HWND icon = GetDlgItem(box, kIconId))
     MoveWindow(icon, marginX, marginY + (contentH - iconSize) / 2, iconSize, iconSize, FALSE);
-  if (textWnd) MoveWindow(textWnd, textX, textY, textW + 1, textH, FALSE);
+  if (textWnd)
+    MoveWindow(textWnd, textX, textY, textW + 1, textH, FALSE);
   int bxPos = (clientW - buttonsW) / 2;
   for (int id : setup->buttons) {
-    if (HWND b = GetDlgItem(box, id)) MoveWindow(b, bxPos, buttonsY, buttonW, buttonH, FALSE);
+    if (HWND b = GetDlgItem(box, id))
+      MoveWindow(b, bxPos, buttonsY, buttonW, buttonH, FALSE);
     bxPos += buttonW + gap;
   }
 }
@@ -197,8 +210,10 @@ bool Has(const BoxSetup* setup, int id) {
 
 // Escape and the close box mean Cancel, or the only button there is; otherwise nothing.
 int CancelAnswer(const BoxSetup* setup) {
-  if (Has(setup, IDCANCEL)) return IDCANCEL;
-  if (setup->buttons.size() == 1) return setup->buttons[0];
+  if (Has(setup, IDCANCEL))
+    return IDCANCEL;
+  if (setup->buttons.size() == 1)
+    return setup->buttons[0];
   return 0;
 }
 
@@ -213,15 +228,19 @@ BOOL CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!CancelAnswer(setup))
         EnableMenuItem(GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
       SendMessage(box, DM_SETDEFID, WORD(setup->defaultButton), 0);
-      if (HWND def = GetDlgItem(box, setup->defaultButton)) DialogSetFocus(box, def);
+      if (HWND def = GetDlgItem(box, setup->defaultButton))
+        DialogSetFocus(box, def);
       return FALSE;  // the focus is set
     }
     case WM_COMMAND: {
       BoxSetup* setup = SetupOf(box);
-      if (!setup || HIWORD(static_cast<DWORD>(lParam)) != BN_CLICKED) return FALSE;
+      if (!setup || HIWORD(static_cast<DWORD>(lParam)) != BN_CLICKED)
+        return FALSE;
       int id = wParam;
-      if (id == IDCANCEL && !Has(setup, IDCANCEL)) id = CancelAnswer(setup);
-      if (id && Has(setup, id)) EndDialog(box, id);
+      if (id == IDCANCEL && !Has(setup, IDCANCEL))
+        id = CancelAnswer(setup);
+      if (id && Has(setup, id))
+        EndDialog(box, id);
       return TRUE;
     }
     default:
@@ -231,7 +250,8 @@ BOOL CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM lParam) {
   auto* list = reinterpret_cast<std::vector<HWND>*>(lParam);
-  if (IsWindowEnabled(hwnd)) list->push_back(hwnd);
+  if (IsWindowEnabled(hwnd))
+    list->push_back(hwnd);
   return TRUE;
 }
 
@@ -248,7 +268,8 @@ void BoxShown(HWND box, void* context) {
   info.defaultButton = setup->defaultButton;
   RegisterMessageBoxWindow(info);
   int answer = RespondToMessageBox(info);
-  if (answer && Has(setup, answer)) EndDialog(box, answer);
+  if (answer && Has(setup, answer))
+    EndDialog(box, answer);
 }
 
 void BoxEnding(HWND box, void* context) {
@@ -256,7 +277,8 @@ void BoxEnding(HWND box, void* context) {
   UnregisterMessageBoxWindow(box);
   // The windows come back before the box goes, so one of them is activated after it.
   for (HWND hwnd : setup->disabled)
-    if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+    if (IsWindow(hwnd))
+      EnableWindow(hwnd, TRUE);
   setup->disabled.clear();
   auto& boxes = OpenBoxes();
   boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
@@ -275,30 +297,43 @@ const bool kMissingModuleBoxInstalled = (InstallMissingModuleBox(), true);
 
 BoxIcon BoxIconOf(UINT style) {
   switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return BoxIcon::Stop;
-    case MB_ICONQUESTION: return BoxIcon::Question;
-    case MB_ICONEXCLAMATION: return BoxIcon::Exclamation;
-    case MB_ICONASTERISK: return BoxIcon::Information;
-    default: return BoxIcon::None;
+    case MB_ICONHAND:
+      return BoxIcon::Stop;
+    case MB_ICONQUESTION:
+      return BoxIcon::Question;
+    case MB_ICONEXCLAMATION:
+      return BoxIcon::Exclamation;
+    case MB_ICONASTERISK:
+      return BoxIcon::Information;
+    default:
+      return BoxIcon::None;
   }
 }
 
 std::vector<int> BoxButtons(UINT style) {
   switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
   }
 }
 
 int BoxDefaultButton(UINT style) {
   std::vector<int> buttons = BoxButtons(style);
   size_t index = 0;
-  if ((style & MB_DEFMASK) == MB_DEFBUTTON2) index = 1;
-  if ((style & MB_DEFMASK) == MB_DEFBUTTON3) index = 2;
+  if ((style & MB_DEFMASK) == MB_DEFBUTTON2)
+    index = 1;
+  if ((style & MB_DEFMASK) == MB_DEFBUTTON3)
+    index = 2;
   return index < buttons.size() ? buttons[index] : buttons[0];
 }
 
@@ -308,7 +343,9 @@ void ShowMissingModuleBox(const char* fileName) {
   MessageBox(nullptr, text.c_str(), "File Error", MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 
-void InstallMissingModuleBox() { SetMissingModuleNotifier(ShowMissingModuleBox); }
+void InstallMissingModuleBox() {
+  SetMissingModuleNotifier(ShowMissingModuleBox);
+}
 
 }  // namespace win16::user
 
@@ -316,7 +353,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   using namespace win16::user;
   (void)kMissingModuleBoxInstalled;
   EnsureDialogClasses();
-  if (owner && !IsWindow(owner)) owner = {};
+  if (owner && !IsWindow(owner))
+    owner = {};
 
   BoxSetup setup;
   setup.text = text ? text : "";
@@ -342,7 +380,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
       int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
       HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
       int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-      if (dc) DeleteDC(dc);
+      if (dc)
+        DeleteDC(dc);
       points = static_cast<WORD>((height * 72 + dpi / 2) / (dpi > 0 ? dpi : 96));
       boxStyle |= DS_SETFONT;
     }
@@ -350,7 +389,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
   TemplateWriter t;
   t.Header(boxStyle, setup.caption, points, face);
-  if (setup.icon != BoxIcon::None) t.Item(0x82, kIconId, WS_CHILD | WS_VISIBLE | SS_ICON, "");
+  if (setup.icon != BoxIcon::None)
+    t.Item(0x82, kIconId, WS_CHILD | WS_VISIBLE | SS_ICON, "");
   t.Item(0x82, kTextId, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, setup.text);
   bool first = true;
   for (int id : setup.buttons) {
@@ -366,7 +406,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
   HWND box = CreateDialogFromBytes(instance, t.Bytes().data(), t.Bytes().size(), owner, BoxProc,
                                    reinterpret_cast<LPARAM>(&setup));
-  if (!box) return 0;
+  if (!box)
+    return 0;
   for (HWND hwnd : topLevel) {
     if (hwnd != box && IsWindow(hwnd) && IsWindowEnabled(hwnd)) {
       EnableWindow(hwnd, FALSE);

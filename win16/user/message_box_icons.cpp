@@ -29,7 +29,8 @@ class Canvas {
     image_.mask.assign(kSize * kSize, 1);
   }
   void Set(int x, int y, uint32_t c) {
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
+    if (x < 0 || y < 0 || x >= kSize || y >= kSize)
+      return;
     image_.colors[y * kSize + x] = c;
     image_.mask[y * kSize + x] = 0;
   }
@@ -37,7 +38,8 @@ class Canvas {
   void Stamp(int x0, int y0, const char* const* rows, int count, uint32_t ink) {
     for (int r = 0; r < count; ++r)
       for (int c = 0; rows[r][c]; ++c)
-        if (rows[r][c] == '#') Set(x0 + c, y0 + r, ink);
+        if (rows[r][c] == '#')
+          Set(x0 + c, y0 + r, ink);
   }
   gdi::IconImage Take() { return image_; }
 
@@ -51,7 +53,8 @@ void Disc(Canvas& c, uint32_t fill) {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       double shadow = std::hypot(x - cx - 2, y - cy - 2);
-      if (shadow < 14.0) c.Set(x, y, kGrey);
+      if (shadow < 14.0)
+        c.Set(x, y, kGrey);
     }
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
@@ -63,6 +66,7 @@ void Disc(Canvas& c, uint32_t fill) {
     }
 }
 
+// clang-format off
 const char* const kQuestion[] = {
     "  ######  ",
     " ######## ",
@@ -81,14 +85,37 @@ const char* const kQuestion[] = {
 };
 
 const char* const kExclamation[] = {
-    "####", "####", "####", "####", "####", " ## ", " ## ", " ## ", " ## ",
-    "    ", "####", "####", "####",
+    "####",
+    "####",
+    "####",
+    "####",
+    "####",
+    " ## ",
+    " ## ",
+    " ## ",
+    " ## ",
+    "    ",
+    "####",
+    "####",
+    "####",
 };
 
 const char* const kInformation[] = {
-    "  ###  ", "  ###  ", "  ###  ", "       ", "#####  ", "  ###  ", "  ###  ",
-    "  ###  ", "  ###  ", "  ###  ", "  ###  ", "  ###  ", "#######",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "       ",
+    "#####  ",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "  ###  ",
+    "#######",
 };
+// clang-format on
 
 // Five-by-seven letters for the stop sign.
 const char* const kLetterS[] = {" ### ", "#   #", "#    ", " ### ", "    #", "#   #", " ### "};
@@ -101,15 +128,19 @@ gdi::IconImage StopSign() {
   // An octagon: the square with its corners cut at 45 degrees; white rim, red inside.
   auto inside = [](int x, int y, int inset) {
     int lo = 1 + inset, hi = 30 - inset, cut = 9;
-    if (x < lo || x > hi || y < lo || y > hi) return false;
+    if (x < lo || x > hi || y < lo || y > hi)
+      return false;
     int dx = std::min(x - lo, hi - x), dy = std::min(y - lo, hi - y);
     return dx + dy >= cut;
   };
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      if (inside(x, y, 0)) c.Set(x, y, kBlack);
-      if (inside(x, y, 1)) c.Set(x, y, kWhite);
-      if (inside(x, y, 3)) c.Set(x, y, kRed);
+      if (inside(x, y, 0))
+        c.Set(x, y, kBlack);
+      if (inside(x, y, 1))
+        c.Set(x, y, kWhite);
+      if (inside(x, y, 3))
+        c.Set(x, y, kRed);
     }
   c.Stamp(4, 12, kLetterS, 7, kWhite);
   c.Stamp(10, 12, kLetterT, 7, kWhite);
@@ -145,9 +176,11 @@ gdi::IconImage MessageBoxIconImage(BoxIcon icon) {
 HICON MessageBoxIcon(BoxIcon icon) {
   static HICON cache[5] = {};
   int i = static_cast<int>(icon);
-  if (i <= 0 || i >= 5) return {};
+  if (i <= 0 || i >= 5)
+    return {};
   // GDI may have been reset (tests do) and dropped the icon: make it again then.
-  if (!cache[i] || !gdi::GetIconImage(cache[i])) cache[i] = gdi::CreateIconFromImage(MessageBoxIconImage(icon));
+  if (!cache[i] || !gdi::GetIconImage(cache[i]))
+    cache[i] = gdi::CreateIconFromImage(MessageBoxIconImage(icon));
   return cache[i];
 }
 

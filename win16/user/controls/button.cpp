@@ -8,24 +8,34 @@ namespace win16::user {
 namespace {
 
 struct ButtonState {
-  UINT check = 0;         // 0, 1, or 2 (the third state)
-  bool pushed = false;    // drawn pressed
+  UINT check = 0;       // 0, 1, or 2 (the third state)
+  bool pushed = false;  // drawn pressed
   bool focused = false;
   bool tracking = false;  // the left button went down on us and we hold the capture
   bool spaceDown = false;
 };
 
-DWORD Kind(HWND hwnd) { return GetStyle(hwnd) & 0x0F; }
+DWORD Kind(HWND hwnd) {
+  return GetStyle(hwnd) & 0x0F;
+}
 
-bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
+bool IsPush(DWORD kind) {
+  return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
 bool IsCheck(DWORD kind) {
   return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
          kind == BS_AUTO3STATE;
 }
-bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
-bool IsGroup(DWORD kind) { return kind == BS_GROUPBOX; }
+bool IsRadio(DWORD kind) {
+  return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
+bool IsGroup(DWORD kind) {
+  return kind == BS_GROUPBOX;
+}
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Redraw(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 bool Inside(HWND hwnd, POINT pt) {
   RECT rc;
@@ -36,11 +46,13 @@ bool Inside(HWND hwnd, POINT pt) {
 // Unchecks the other automatic radio buttons of this one's group.
 void UncheckGroupMates(HWND hwnd) {
   HWND dialog = GetParent(hwnd);
-  if (!dialog) return;
+  if (!dialog)
+    return;
   HWND c = hwnd;
   for (int guard = 0; guard < 256; ++guard) {
     c = GetNextDlgGroupItem(dialog, c, FALSE);
-    if (!c || c == hwnd) break;
+    if (!c || c == hwnd)
+      break;
     if (IsWindowClass(c, "BUTTON") && (GetStyle(c) & 0x0F) == BS_AUTORADIOBUTTON)
       SendMessage(c, BM_SETCHECK, 0, 0);
   }
@@ -62,7 +74,8 @@ void Click(HWND hwnd, ButtonState* s) {
 }
 
 void SetPushed(HWND hwnd, ButtonState* s, bool pushed) {
-  if (s->pushed == pushed) return;
+  if (s->pushed == pushed)
+    return;
   s->pushed = pushed;
   Redraw(hwnd);
 }
@@ -134,7 +147,8 @@ void PaintGroup(HWND hwnd, HDC dc, const RECT& rc) {
   // Only the frame's line and the text are ours; the inside shows the dialog.
   gdi::DrawGroupBoxFrame(dc, rc, textHeight, text.empty() ? textLeft : textLeft - 2,
                          text.empty() ? textLeft : textLeft + textWidth + 2, LookOf(hwnd));
-  if (text.empty()) return;
+  if (text.empty())
+    return;
   RECT textRect{static_cast<int16_t>(textLeft), 0, static_cast<int16_t>(textLeft + textWidth),
                 static_cast<int16_t>(textHeight)};
   RECT back = textRect;
@@ -169,15 +183,20 @@ void Paint(HWND hwnd, ButtonState* s) {
 }
 
 UINT DialogCodeOf(DWORD kind) {
-  if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-  if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-  if (IsRadio(kind)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-  if (IsGroup(kind)) return DLGC_STATIC;
+  if (kind == BS_DEFPUSHBUTTON)
+    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+  if (kind == BS_PUSHBUTTON)
+    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+  if (IsRadio(kind))
+    return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  if (IsGroup(kind))
+    return DLGC_STATIC;
   return DLGC_BUTTON;
 }
 
 void EndTracking(HWND hwnd, ButtonState* s) {
-  if (s->tracking && GetCapture() == hwnd) ReleaseCapture();
+  if (s->tracking && GetCapture() == hwnd)
+    ReleaseCapture();
   s->tracking = false;
   s->spaceDown = false;
   SetPushed(hwnd, s, false);
@@ -185,15 +204,18 @@ void EndTracking(HWND hwnd, ButtonState* s) {
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
-  if (HandleFontMessage(hwnd, message, wParam, lParam, result)) return result;
+  if (HandleFontMessage(hwnd, message, wParam, lParam, result))
+    return result;
   ButtonState* s = StateOf<ButtonState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!s)
+    return DefWindowProc(hwnd, message, wParam, lParam);
   DWORD kind = Kind(hwnd);
   switch (message) {
     case WM_GETDLGCODE:
       return DialogCodeOf(kind);
     case WM_NCHITTEST:
-      if (IsGroup(kind)) return HTTRANSPARENT;
+      if (IsGroup(kind))
+        return HTTRANSPARENT;
       break;
     case WM_ERASEBKGND:
       return 1;
@@ -206,37 +228,45 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return r;
     }
     case WM_ENABLE:
-      if (!wParam) EndTracking(hwnd, s);
+      if (!wParam)
+        EndTracking(hwnd, s);
       Redraw(hwnd);
       return 0;
     case WM_SETFOCUS:
       s->focused = true;
       Redraw(hwnd);
-      if (IsPush(kind)) UpdateDefaultOutline(GetParent(hwnd), hwnd);
+      if (IsPush(kind))
+        UpdateDefaultOutline(GetParent(hwnd), hwnd);
       return 0;
     case WM_KILLFOCUS:
       s->focused = false;
       EndTracking(hwnd, s);
       Redraw(hwnd);
-      if (IsPush(kind)) UpdateDefaultOutline(GetParent(hwnd), HWND(wParam));
+      if (IsPush(kind))
+        UpdateDefaultOutline(GetParent(hwnd), HWND(wParam));
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (IsGroup(kind)) return 0;
-      if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (!IsWindow(hwnd)) return 0;
+      if (IsGroup(kind))
+        return 0;
+      if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+      if (!IsWindow(hwnd))
+        return 0;
       s->tracking = true;
       SetCapture(hwnd);
       SetPushed(hwnd, s, true);
       return 0;
     case WM_MOUSEMOVE:
-      if (s->tracking) SetPushed(hwnd, s, Inside(hwnd, MousePoint(lParam)));
+      if (s->tracking)
+        SetPushed(hwnd, s, Inside(hwnd, MousePoint(lParam)));
       return 0;
     case WM_LBUTTONUP:
       if (s->tracking) {
         bool inside = Inside(hwnd, MousePoint(lParam));
         EndTracking(hwnd, s);
-        if (inside) Click(hwnd, s);
+        if (inside)
+          Click(hwnd, s);
       }
       return 0;
     case WM_KEYDOWN:
@@ -257,17 +287,21 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     case WM_CHAR:
-      if (wParam == ' ') return 0;  // the key itself presses the button
+      if (wParam == ' ')
+        return 0;  // the key itself presses the button
       break;
     case kButtonClick:
-      if (!IsGroup(kind) && IsWindowEnabled(hwnd)) Click(hwnd, s);
+      if (!IsGroup(kind) && IsWindowEnabled(hwnd))
+        Click(hwnd, s);
       return 0;
     case BM_GETCHECK:
       return (IsCheck(kind) || IsRadio(kind)) ? s->check : 0;
     case BM_SETCHECK: {
-      if (!IsCheck(kind) && !IsRadio(kind)) return 0;
+      if (!IsCheck(kind) && !IsRadio(kind))
+        return 0;
       UINT check = wParam > 2 ? 1 : wParam;
-      if (check == 2 && kind != BS_3STATE && kind != BS_AUTO3STATE) check = 1;
+      if (check == 2 && kind != BS_3STATE && kind != BS_AUTO3STATE)
+        check = 1;
       if (check != s->check) {
         s->check = check;
         Redraw(hwnd);
@@ -281,7 +315,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case BM_SETSTYLE:
       SetStyle(hwnd, (GetStyle(hwnd) & ~0xFFul) | (wParam & 0xFF));
-      if (LOWORD(static_cast<DWORD>(lParam))) Redraw(hwnd);
+      if (LOWORD(static_cast<DWORD>(lParam)))
+        Redraw(hwnd);
       return 0;
     default:
       break;

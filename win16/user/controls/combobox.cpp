@@ -18,27 +18,34 @@ constexpr UINT kRepeatDelayMs = 400;
 constexpr UINT kRepeatRateMs = 50;
 
 struct ComboState {
-  ListView list;           // the items; its selection is the combo's while the list is closed
-  int totalHeight = 0;     // the height the template gave: field and dropped list together
+  ListView list;        // the items; its selection is the combo's while the list is closed
+  int totalHeight = 0;  // the height the template gave: field and dropped list together
   bool focused = false;
   bool dropped = false;
   HWND popup{};
   int selectionAtDrop = -1;
-  bool tracking = false;   // the mouse button is held since it opened the list or in the list
+  bool tracking = false;  // the mouse button is held since it opened the list or in the list
   ScrollPart barPart = ScrollPart::None;
   int grabOffset = 0;
-  POINT lastMouse{0, 0};   // in the popup's client coordinates
+  POINT lastMouse{0, 0};  // in the popup's client coordinates
   bool extendedUi = false;
 };
 
-int FieldHeight(const ComboState* s) { return s->list.itemHeight + 8; }
+int FieldHeight(const ComboState* s) {
+  return s->list.itemHeight + 8;
+}
 
-int BorderWidth(HWND hwnd) { return Uses3DLook(hwnd) ? 2 : 1; }
+int BorderWidth(HWND hwnd) {
+  return Uses3DLook(hwnd) ? 2 : 1;
+}
 
-void RedrawField(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void RedrawField(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 void RedrawList(ComboState* s) {
-  if (s->popup) InvalidateRect(s->popup, nullptr, FALSE);
+  if (s->popup)
+    InvalidateRect(s->popup, nullptr, FALSE);
 }
 
 RECT ButtonRect(HWND hwnd) {
@@ -65,16 +72,19 @@ void SetItemFont(HWND hwnd, ComboState* s) {
 // --- the drop-down list --------------------------------------------------------------------
 
 void PopupArea(ComboState* s) {
-  if (!s->popup) return;
+  if (!s->popup)
+    return;
   RECT rc;
   GetClientRect(s->popup, &rc);
   s->list.SetArea(rc);
 }
 
 void ShowList(HWND hwnd, ComboState* s) {
-  if (s->dropped) return;
+  if (s->dropped)
+    return;
   NotifyParent(hwnd, CBN_DROPDOWN);
-  if (!IsWindow(hwnd)) return;
+  if (!IsWindow(hwnd))
+    return;
   s->selectionAtDrop = s->list.model.Selection();
 
   RECT wr;
@@ -86,11 +96,13 @@ void ShowList(HWND hwnd, ComboState* s) {
   // Whole rows only, plus the one-pixel border above and below.
   h = std::max(1, (h - 2) / s->list.itemHeight) * s->list.itemHeight + 2;
   int y = wr.bottom;
-  if (y + h > GetSystemMetrics(SM_CYSCREEN) && wr.top - h >= 0) y = wr.top - h;
-  s->popup = CreateWindowEx(0, kDropListClass, "", WS_POPUP | WS_BORDER, wr.left, y,
-                            wr.right - wr.left, h, GetTopLevel(hwnd), HMENU(),
-                            GetWindowInstance(hwnd), nullptr);
-  if (!s->popup) return;
+  if (y + h > GetSystemMetrics(SM_CYSCREEN) && wr.top - h >= 0)
+    y = wr.top - h;
+  s->popup =
+      CreateWindowEx(0, kDropListClass, "", WS_POPUP | WS_BORDER, wr.left, y, wr.right - wr.left, h,
+                     GetTopLevel(hwnd), HMENU(), GetWindowInstance(hwnd), nullptr);
+  if (!s->popup)
+    return;
   SetControlData(s->popup, new HWND(hwnd), [](void* p) { delete static_cast<HWND*>(p); });
   PopupArea(s);
   if (s->list.model.Selection() >= 0)
@@ -104,20 +116,25 @@ void ShowList(HWND hwnd, ComboState* s) {
 // Closes the list; `accept` keeps the item chosen in it, otherwise the selection goes back to
 // what it was when the list opened.
 void HideList(HWND hwnd, ComboState* s, bool accept) {
-  if (!s->dropped) return;
+  if (!s->dropped)
+    return;
   s->dropped = false;
   s->tracking = false;
   s->barPart = ScrollPart::None;
   KillTimer(hwnd, kRepeatTimer);
-  if (GetCapture() == hwnd) ReleaseCapture();
+  if (GetCapture() == hwnd)
+    ReleaseCapture();
   HWND popup = s->popup;
   s->popup = {};
-  if (popup) DestroyWindow(popup);
-  if (!accept) s->list.model.Select(s->selectionAtDrop);
+  if (popup)
+    DestroyWindow(popup);
+  if (!accept)
+    s->list.model.Select(s->selectionAtDrop);
   bool changed = s->list.model.Selection() != s->selectionAtDrop;
   RedrawField(hwnd);
   NotifyParent(hwnd, CBN_CLOSEUP);
-  if (changed && IsWindow(hwnd)) NotifyParent(hwnd, CBN_SELCHANGE);
+  if (changed && IsWindow(hwnd))
+    NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
 // --- painting ----------------------------------------------------------------------------
@@ -148,11 +165,12 @@ void PaintField(HWND hwnd, ComboState* s) {
   RECT inner = field;
   InflateRect(&inner, -1, -1);
   bool highlight = s->focused && !s->dropped && enabled;
-  if (highlight) FillRect(dc, &inner, gdi::SysColorBrush(COLOR_HIGHLIGHT));
+  if (highlight)
+    FillRect(dc, &inner, gdi::SysColorBrush(COLOR_HIGHLIGHT));
   if (text) {
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(!enabled ? COLOR_GRAYTEXT
+    SetTextColor(dc, GetSysColor(!enabled    ? COLOR_GRAYTEXT
                                  : highlight ? COLOR_HIGHLIGHTTEXT
                                              : COLOR_WINDOWTEXT));
     RECT textRect = inner;
@@ -161,7 +179,8 @@ void PaintField(HWND hwnd, ComboState* s) {
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
     SelectObject(dc, oldFont);
   }
-  if (s->focused && !s->dropped) gdi::DrawFocusRectangle(dc, inner);
+  if (s->focused && !s->dropped)
+    gdi::DrawFocusRectangle(dc, inner);
 }
 
 // --- input ---------------------------------------------------------------------------------
@@ -179,8 +198,10 @@ bool InPopup(ComboState* s, POINT popupPt) {
 
 void MouseDown(HWND hwnd, ComboState* s, POINT pt) {
   if (!s->dropped) {
-    if (GetFocus() != hwnd) SetFocus(hwnd);
-    if (!IsWindow(hwnd)) return;
+    if (GetFocus() != hwnd)
+      SetFocus(hwnd);
+    if (!IsWindow(hwnd))
+      return;
     ShowList(hwnd, s);
     s->tracking = s->dropped;
     return;
@@ -206,11 +227,13 @@ void MouseDown(HWND hwnd, ComboState* s, POINT pt) {
   }
   s->tracking = true;
   int index = s->list.ItemAt(p, false);
-  if (index >= 0 && s->list.SelectAndShow(index)) RedrawList(s);
+  if (index >= 0 && s->list.SelectAndShow(index))
+    RedrawList(s);
 }
 
 void MouseMove(HWND hwnd, ComboState* s, POINT pt) {
-  if (!s->dropped) return;
+  if (!s->dropped)
+    return;
   POINT p = ToPopup(hwnd, s, pt);
   s->lastMouse = p;
   PopupArea(s);
@@ -219,19 +242,23 @@ void MouseMove(HWND hwnd, ComboState* s, POINT pt) {
     RedrawList(s);
     return;
   }
-  if (!s->tracking || s->barPart != ScrollPart::None) return;
+  if (!s->tracking || s->barPart != ScrollPart::None)
+    return;
   int index = s->list.ItemAt(p, false);
-  if (index >= 0 && s->list.SelectAndShow(index)) RedrawList(s);
+  if (index >= 0 && s->list.SelectAndShow(index))
+    RedrawList(s);
 }
 
 void MouseUp(HWND hwnd, ComboState* s, POINT pt) {
-  if (!s->dropped) return;
+  if (!s->dropped)
+    return;
   if (s->barPart != ScrollPart::None) {
     s->barPart = ScrollPart::None;
     KillTimer(hwnd, kRepeatTimer);
     return;
   }
-  if (!s->tracking) return;
+  if (!s->tracking)
+    return;
   s->tracking = false;
   POINT p = ToPopup(hwnd, s, pt);
   PopupArea(s);
@@ -261,7 +288,8 @@ bool ClosedKey(HWND hwnd, ComboState* s, int vk) {
   RECT dummy{0, 0, 0, static_cast<int16_t>(s->list.itemHeight)};
   s->list.SetArea(dummy);
   bool changed = false;
-  if (!s->list.Key(vk, changed)) return false;
+  if (!s->list.Key(vk, changed))
+    return false;
   if (changed) {
     RedrawField(hwnd);
     NotifyParent(hwnd, CBN_SELCHANGE);
@@ -277,8 +305,10 @@ bool KeyDown(HWND hwnd, ComboState* s, int vk, bool alt) {
       ShowList(hwnd, s);
     return true;
   }
-  if (alt) return false;
-  if (!s->dropped) return ClosedKey(hwnd, s, vk);
+  if (alt)
+    return false;
+  if (!s->dropped)
+    return ClosedKey(hwnd, s, vk);
   if (vk == VK_RETURN) {
     HideList(hwnd, s, true);
     return true;
@@ -289,15 +319,18 @@ bool KeyDown(HWND hwnd, ComboState* s, int vk, bool alt) {
   }
   PopupArea(s);
   bool changed = false;
-  if (!s->list.Key(vk, changed)) return false;
-  if (changed) RedrawList(s);
+  if (!s->list.Key(vk, changed))
+    return false;
+  if (changed)
+    RedrawList(s);
   return true;
 }
 
 void TypeChar(HWND hwnd, ComboState* s, char ch) {
   if (s->dropped) {
     PopupArea(s);
-    if (s->list.Char(ch)) RedrawList(s);
+    if (s->list.Char(ch))
+      RedrawList(s);
     return;
   }
   RECT dummy{0, 0, 0, static_cast<int16_t>(s->list.itemHeight)};
@@ -315,7 +348,9 @@ const char* TextArg(LPARAM lParam) {
   return text ? text : "";
 }
 
-int IndexArg(WPARAM wParam) { return static_cast<int16_t>(wParam); }
+int IndexArg(WPARAM wParam) {
+  return static_cast<int16_t>(wParam);
+}
 
 void ItemsChanged(HWND hwnd, ComboState* s) {
   RedrawField(hwnd);
@@ -350,15 +385,18 @@ LRESULT ComboMessage(HWND hwnd, ComboState* s, UINT message, WPARAM wParam, LPAR
       return m.Selection() < 0 ? CB_ERR : m.Selection();
     case CB_SETCURSEL: {
       int index = IndexArg(wParam);
-      if (!m.Select(index)) return CB_ERR;
-      if (s->dropped) s->selectionAtDrop = index;
+      if (!m.Select(index))
+        return CB_ERR;
+      if (s->dropped)
+        s->selectionAtDrop = index;
       ItemsChanged(hwnd, s);
       return index < 0 ? CB_ERR : index;
     }
     case CB_GETLBTEXT: {
       const std::string* text = m.Text(IndexArg(wParam));
       char* buffer = reinterpret_cast<char*>(lParam);
-      if (!text || !buffer) return CB_ERR;
+      if (!text || !buffer)
+        return CB_ERR;
       memcpy(buffer, text->c_str(), text->size() + 1);
       return static_cast<LRESULT>(text->size());
     }
@@ -376,7 +414,8 @@ LRESULT ComboMessage(HWND hwnd, ComboState* s, UINT message, WPARAM wParam, LPAR
     }
     case CB_SELECTSTRING: {
       int at = m.FindPrefix(IndexArg(wParam), TextArg(lParam));
-      if (at < 0) return CB_ERR;
+      if (at < 0)
+        return CB_ERR;
       m.Select(at);
       ItemsChanged(hwnd, s);
       return at;
@@ -398,10 +437,12 @@ LRESULT ComboMessage(HWND hwnd, ComboState* s, UINT message, WPARAM wParam, LPAR
       return s->list.itemHeight;
     case CB_GETDROPPEDCONTROLRECT: {
       RECT* out = reinterpret_cast<RECT*>(lParam);
-      if (!out) return CB_ERR;
+      if (!out)
+        return CB_ERR;
       RECT wr;
       GetWindowRect(hwnd, &wr);
-      SetRect(out, wr.left, wr.top, wr.right, wr.top + std::max<int>(s->totalHeight, FieldHeight(s)));
+      SetRect(out, wr.left, wr.top, wr.right,
+              wr.top + std::max<int>(s->totalHeight, FieldHeight(s)));
       return CB_OKAY;
     }
     case CB_SETEXTENDEDUI:
@@ -425,7 +466,8 @@ UINT DialogCodeFor(ComboState* s, const MSG* msg) {
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboState* s = StateOf<ComboState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!s)
+    return DefWindowProc(hwnd, message, wParam, lParam);
   LRESULT result;
   if (HandleFontMessage(hwnd, message, wParam, lParam, result)) {
     if (message == WM_SETFONT) {
@@ -464,7 +506,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETTEXT: {
       // The text of a drop-down list is its selected item's.
       char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0) return 0;
+      if (!buffer || wParam == 0)
+        return 0;
       const std::string* text = s->list.model.Text(s->list.model.Selection());
       std::string t = text ? *text : std::string();
       size_t n = std::min<size_t>(t.size(), wParam - 1u);
@@ -482,7 +525,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       PaintField(hwnd, s);
       return 0;
     case WM_ENABLE:
-      if (!wParam) HideList(hwnd, s, false);
+      if (!wParam)
+        HideList(hwnd, s, false);
       RedrawField(hwnd);
       return 0;
     case WM_SETFOCUS:
@@ -493,7 +537,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KILLFOCUS:
       s->focused = false;
       HideList(hwnd, s, false);
-      if (!IsWindow(hwnd)) return 0;
+      if (!IsWindow(hwnd))
+        return 0;
       RedrawField(hwnd);
       NotifyParent(hwnd, CBN_KILLFOCUS);
       return 0;
@@ -508,13 +553,16 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       MouseUp(hwnd, s, MousePoint(lParam));
       return 0;
     case WM_TIMER:
-      if (wParam == kRepeatTimer) Timer(hwnd, s);
+      if (wParam == kRepeatTimer)
+        Timer(hwnd, s);
       return 0;
     case WM_KEYDOWN:
-      if (KeyDown(hwnd, s, wParam, false)) return 0;
+      if (KeyDown(hwnd, s, wParam, false))
+        return 0;
       break;
     case WM_SYSKEYDOWN:
-      if (KeyDown(hwnd, s, wParam, true)) return 0;
+      if (KeyDown(hwnd, s, wParam, true))
+        return 0;
       break;
     case WM_CHAR:
       TypeChar(hwnd, s, static_cast<char>(wParam));
@@ -528,12 +576,13 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 // The drop-down list's popup: it only shows the combo's list; the combo takes all the input.
 LRESULT CALLBACK DropListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* owner = static_cast<HWND*>(GetControlData(hwnd));
-  ComboState* s = owner && IsWindow(*owner) ? static_cast<ComboState*>(GetControlData(*owner))
-                                            : nullptr;
+  ComboState* s =
+      owner && IsWindow(*owner) ? static_cast<ComboState*>(GetControlData(*owner)) : nullptr;
   switch (message) {
     case WM_NCCALCSIZE: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
-      if (r) InflateRect(r, -1, -1);
+      if (r)
+        InflateRect(r, -1, -1);
       return 0;
     }
     case WM_NCPAINT: {

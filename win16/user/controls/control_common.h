@@ -12,13 +12,17 @@
 
 namespace win16::user {
 
-inline gdi::Look LookOf(HWND hwnd) { return Uses3DLook(hwnd) ? gdi::Look::ThreeD : gdi::Look::Flat; }
+inline gdi::Look LookOf(HWND hwnd) {
+  return Uses3DLook(hwnd) ? gdi::Look::ThreeD : gdi::Look::Flat;
+}
 
 // The colour of the surface a control sits on: the dialog's background in its look.
 inline int BackgroundColorIndex(HWND hwnd) {
   return Uses3DLook(hwnd) ? COLOR_BTNFACE : COLOR_WINDOW;
 }
-inline HBRUSH BackgroundBrush(HWND hwnd) { return gdi::SysColorBrush(BackgroundColorIndex(hwnd)); }
+inline HBRUSH BackgroundBrush(HWND hwnd) {
+  return gdi::SysColorBrush(BackgroundColorIndex(hwnd));
+}
 
 inline HFONT FontOf(HWND hwnd) {
   HFONT font = GetWindowFont(hwnd);
@@ -35,7 +39,8 @@ inline std::string WindowText(HWND hwnd) {
 
 inline int FontHeight(HFONT font) {
   gdi::FontMetrics m{};
-  if (gdi::GetFontMetrics(font, m)) return m.height;
+  if (gdi::GetFontMetrics(font, m))
+    return m.height;
   return 16;
 }
 
@@ -44,7 +49,8 @@ inline bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                               LRESULT& result) {
   if (message == WM_SETFONT) {
     SetWindowFont(hwnd, HFONT(wParam));
-    if (LOWORD(static_cast<DWORD>(lParam))) InvalidateRect(hwnd, nullptr, TRUE);
+    if (LOWORD(static_cast<DWORD>(lParam)))
+      InvalidateRect(hwnd, nullptr, TRUE);
     result = 0;
     return true;
   }
@@ -56,7 +62,9 @@ inline bool HandleFontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // Mouse coordinates of a mouse message.
-inline POINT MousePoint(LPARAM lParam) { return MAKEPOINT(lParam); }
+inline POINT MousePoint(LPARAM lParam) {
+  return MAKEPOINT(lParam);
+}
 
 // BeginPaint/EndPaint as a scope.
 class PaintScope {

@@ -16,7 +16,8 @@ unsigned char Upper(unsigned char c) {
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) return false;
+  if (prefix.size() > text.size())
+    return false;
   for (size_t i = 0; i < prefix.size(); ++i)
     if (Upper(static_cast<unsigned char>(text[i])) != Upper(static_cast<unsigned char>(prefix[i])))
       return false;
@@ -30,9 +31,11 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < n; ++i) {
     int ca = Upper(static_cast<unsigned char>(a[i]));
     int cb = Upper(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca - cb;
+    if (ca != cb)
+      return ca - cb;
   }
-  if (a.size() == b.size()) return 0;
+  if (a.size() == b.size())
+    return 0;
   return a.size() < b.size() ? -1 : 1;
 }
 
@@ -40,31 +43,35 @@ int ListModel::Add(const std::string& text) {
   int index = Count();
   if (sorted_) {
     // After any equal items, so equal texts keep the order in which they were added.
-    auto at = std::upper_bound(items_.begin(), items_.end(), text,
-                               [](const std::string& t, const Item& item) {
-                                 return CompareNoCase(t, item.text) < 0;
-                               });
+    auto at = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
     index = static_cast<int>(at - items_.begin());
   }
   return Insert(index, text);
 }
 
 int ListModel::Insert(int index, const std::string& text) {
-  if (index == -1) index = Count();
-  if (index < 0 || index > Count()) return -1;
+  if (index == -1)
+    index = Count();
+  if (index < 0 || index > Count())
+    return -1;
   items_.insert(items_.begin() + index, Item{text, 0});
-  if (selection_ >= index) ++selection_;
+  if (selection_ >= index)
+    ++selection_;
   return index;
 }
 
 int ListModel::Delete(int index) {
-  if (index < 0 || index >= Count()) return -1;
+  if (index < 0 || index >= Count())
+    return -1;
   items_.erase(items_.begin() + index);
   if (selection_ == index)
     selection_ = -1;
   else if (selection_ > index)
     --selection_;
-  if (top_ > 0 && top_ >= Count()) top_ = std::max(0, Count() - 1);
+  if (top_ > 0 && top_ >= Count())
+    top_ = std::max(0, Count() - 1);
   return Count();
 }
 
@@ -75,51 +82,62 @@ void ListModel::Reset() {
 }
 
 const std::string* ListModel::Text(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
+  if (index < 0 || index >= Count())
+    return nullptr;
   return &items_[index].text;
 }
 
 LPARAM ListModel::Data(int index) const {
-  if (index < 0 || index >= Count()) return -1;
+  if (index < 0 || index >= Count())
+    return -1;
   return items_[index].data;
 }
 
 bool ListModel::SetData(int index, LPARAM data) {
-  if (index < 0 || index >= Count()) return false;
+  if (index < 0 || index >= Count())
+    return false;
   items_[index].data = data;
   return true;
 }
 
 int ListModel::FindPrefix(int start, const std::string& prefix) const {
   int n = Count();
-  if (n == 0) return -1;
-  if (start < -1 || start >= n) start = -1;
+  if (n == 0)
+    return -1;
+  if (start < -1 || start >= n)
+    start = -1;
   for (int k = 1; k <= n; ++k) {
     int i = (start + k) % n;
-    if (StartsWithNoCase(items_[i].text, prefix)) return i;
+    if (StartsWithNoCase(items_[i].text, prefix))
+      return i;
   }
   return -1;
 }
 
 int ListModel::FindExact(int start, const std::string& text) const {
   int n = Count();
-  if (n == 0) return -1;
-  if (start < -1 || start >= n) start = -1;
+  if (n == 0)
+    return -1;
+  if (start < -1 || start >= n)
+    start = -1;
   for (int k = 1; k <= n; ++k) {
     int i = (start + k) % n;
-    if (CompareNoCase(items_[i].text, text) == 0) return i;
+    if (CompareNoCase(items_[i].text, text) == 0)
+      return i;
   }
   return -1;
 }
 
 bool ListModel::Select(int index) {
-  if (index < -1 || index >= Count()) return false;
+  if (index < -1 || index >= Count())
+    return false;
   selection_ = index;
   return true;
 }
 
 int ListModel::MaxTop(int visible) const {
-  if (visible < 1) visible = 1;
+  if (visible < 1)
+    visible = 1;
   return std::max(0, Count() - visible);
 }
 
@@ -129,8 +147,10 @@ int ListModel::SetTop(int index, int visible) {
 }
 
 void ListModel::EnsureVisible(int index, int visible) {
-  if (index < 0 || index >= Count()) return;
-  if (visible < 1) visible = 1;
+  if (index < 0 || index >= Count())
+    return;
+  if (visible < 1)
+    visible = 1;
   if (index < top_)
     top_ = index;
   else if (index >= top_ + visible)

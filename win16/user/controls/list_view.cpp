@@ -26,31 +26,38 @@ int ListView::Visible() const {
 }
 
 bool ListView::ScrollBarShown() const {
-  if (!hasScrollBar) return false;
+  if (!hasScrollBar)
+    return false;
   return alwaysScrollBar || model.Count() > Visible();
 }
 
 RECT ListView::TextArea() const {
   RECT r = area_;
-  if (ScrollBarShown()) r.right = static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL));
-  if (r.right < r.left) r.right = r.left;
+  if (ScrollBarShown())
+    r.right = static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL));
+  if (r.right < r.left)
+    r.right = r.left;
   return r;
 }
 
 RECT ListView::BarArea() const {
-  if (!ScrollBarShown()) return Make(0, 0, 0, 0);
+  if (!ScrollBarShown())
+    return Make(0, 0, 0, 0);
   RECT r = area_;
   r.left = static_cast<int16_t>(r.right - GetSystemMetrics(SM_CXVSCROLL));
-  if (r.left < area_.left) r.left = area_.left;
+  if (r.left < area_.left)
+    r.left = area_.left;
   return r;
 }
 
 RECT ListView::ItemRect(int index) const {
   int row = index - model.Top();
   RECT text = TextArea();
-  if (index < 0 || index >= model.Count() || row < 0) return Make(0, 0, 0, 0);
+  if (index < 0 || index >= model.Count() || row < 0)
+    return Make(0, 0, 0, 0);
   int top = text.top + row * itemHeight;
-  if (top >= text.bottom) return Make(0, 0, 0, 0);
+  if (top >= text.bottom)
+    return Make(0, 0, 0, 0);
   return Make(text.left, top, text.right, top + itemHeight);
 }
 
@@ -58,9 +65,11 @@ int ListView::ItemAt(POINT pt, bool clampToView) const {
   RECT text = TextArea();
   int n = model.Count();
   int h = itemHeight > 0 ? itemHeight : 1;
-  if (n == 0) return -1;
+  if (n == 0)
+    return -1;
   if (!clampToView) {
-    if (!PtInRect(&text, pt)) return -1;
+    if (!PtInRect(&text, pt))
+      return -1;
     int index = model.Top() + (pt.y - text.top) / h;
     return index < n ? index : -1;
   }
@@ -93,7 +102,8 @@ bool ListView::ThumbVisible() const {
 }
 
 RECT ListView::ThumbRect() const {
-  if (!ScrollBarShown() || !ThumbVisible()) return Make(0, 0, 0, 0);
+  if (!ScrollBarShown() || !ThumbVisible())
+    return Make(0, 0, 0, 0);
   RECT track = Track();
   int thumb = GetSystemMetrics(SM_CYVTHUMB);
   int span = track.bottom - track.top - thumb;
@@ -107,50 +117,75 @@ int ListView::TopForThumb(int y, int grabOffset) const {
   int thumb = GetSystemMetrics(SM_CYVTHUMB);
   int span = track.bottom - track.top - thumb;
   int maxTop = model.MaxTop(Visible());
-  if (span <= 0 || maxTop <= 0) return 0;
+  if (span <= 0 || maxTop <= 0)
+    return 0;
   int offset = std::clamp(y - grabOffset - track.top, 0, span);
   return (offset * maxTop + span / 2) / span;
 }
 
 ScrollPart ListView::BarPartAt(POINT pt) const {
   RECT bar = BarArea();
-  if (!ScrollBarShown() || !PtInRect(&bar, pt)) return ScrollPart::None;
+  if (!ScrollBarShown() || !PtInRect(&bar, pt))
+    return ScrollPart::None;
   int arrow = ArrowHeight();
-  if (pt.y < bar.top + arrow) return ScrollPart::LineUp;
-  if (pt.y >= bar.bottom - arrow) return ScrollPart::LineDown;
-  if (!ThumbVisible()) return ScrollPart::None;
+  if (pt.y < bar.top + arrow)
+    return ScrollPart::LineUp;
+  if (pt.y >= bar.bottom - arrow)
+    return ScrollPart::LineDown;
+  if (!ThumbVisible())
+    return ScrollPart::None;
   RECT thumb = ThumbRect();
-  if (pt.y < thumb.top) return ScrollPart::PageUp;
-  if (pt.y >= thumb.bottom) return ScrollPart::PageDown;
+  if (pt.y < thumb.top)
+    return ScrollPart::PageUp;
+  if (pt.y >= thumb.bottom)
+    return ScrollPart::PageDown;
   return ScrollPart::Thumb;
 }
 
-void ListView::ScrollTo(int top) { model.SetTop(top, Visible()); }
+void ListView::ScrollTo(int top) {
+  model.SetTop(top, Visible());
+}
 
 void ListView::Scroll(ScrollPart part) {
   int page = std::max(1, Visible() - 1);
   switch (part) {
-    case ScrollPart::LineUp: ScrollTo(model.Top() - 1); break;
-    case ScrollPart::LineDown: ScrollTo(model.Top() + 1); break;
-    case ScrollPart::PageUp: ScrollTo(model.Top() - page); break;
-    case ScrollPart::PageDown: ScrollTo(model.Top() + page); break;
-    default: break;
+    case ScrollPart::LineUp:
+      ScrollTo(model.Top() - 1);
+      break;
+    case ScrollPart::LineDown:
+      ScrollTo(model.Top() + 1);
+      break;
+    case ScrollPart::PageUp:
+      ScrollTo(model.Top() - page);
+      break;
+    case ScrollPart::PageDown:
+      ScrollTo(model.Top() + page);
+      break;
+    default:
+      break;
   }
 }
 
 int ListView::ScrollCode(ScrollPart part) const {
   switch (part) {
-    case ScrollPart::LineUp: return SB_LINEUP;
-    case ScrollPart::LineDown: return SB_LINEDOWN;
-    case ScrollPart::PageUp: return SB_PAGEUP;
-    case ScrollPart::PageDown: return SB_PAGEDOWN;
-    case ScrollPart::Thumb: return SB_THUMBTRACK;
-    default: return SB_ENDSCROLL;
+    case ScrollPart::LineUp:
+      return SB_LINEUP;
+    case ScrollPart::LineDown:
+      return SB_LINEDOWN;
+    case ScrollPart::PageUp:
+      return SB_PAGEUP;
+    case ScrollPart::PageDown:
+      return SB_PAGEDOWN;
+    case ScrollPart::Thumb:
+      return SB_THUMBTRACK;
+    default:
+      return SB_ENDSCROLL;
   }
 }
 
 bool ListView::SelectAndShow(int index) {
-  if (model.Count() == 0) return false;
+  if (model.Count() == 0)
+    return false;
   index = std::clamp(index, 0, model.Count() - 1);
   bool changed = model.Selection() != index;
   model.Select(index);
@@ -165,22 +200,38 @@ bool ListView::Key(int vk, bool& selectionChanged) {
   int page = std::max(1, Visible() - 1);
   int target;
   switch (vk) {
-    case VK_UP: target = current < 0 ? 0 : current - 1; break;
-    case VK_DOWN: target = current < 0 ? 0 : current + 1; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = n - 1; break;
-    case VK_PRIOR: target = current < 0 ? 0 : current - page; break;
-    case VK_NEXT: target = current < 0 ? 0 : current + page; break;
-    default: return false;
+    case VK_UP:
+      target = current < 0 ? 0 : current - 1;
+      break;
+    case VK_DOWN:
+      target = current < 0 ? 0 : current + 1;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = n - 1;
+      break;
+    case VK_PRIOR:
+      target = current < 0 ? 0 : current - page;
+      break;
+    case VK_NEXT:
+      target = current < 0 ? 0 : current + page;
+      break;
+    default:
+      return false;
   }
-  if (n > 0) selectionChanged = SelectAndShow(target);
+  if (n > 0)
+    selectionChanged = SelectAndShow(target);
   return true;
 }
 
 bool ListView::Char(char ch) {
-  if (static_cast<unsigned char>(ch) < ' ') return false;
+  if (static_cast<unsigned char>(ch) < ' ')
+    return false;
   int found = model.FindPrefix(model.Selection(), std::string(1, ch));
-  if (found < 0) return false;
+  if (found < 0)
+    return false;
   return SelectAndShow(found);
 }
 
@@ -192,13 +243,16 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
   int rows = Visible() + 1;  // a partial row shows at the bottom without integral height
   for (int row = 0; row < rows; ++row) {
     int index = model.Top() + row;
-    if (index >= model.Count()) break;
+    if (index >= model.Count())
+      break;
     int top = text.top + row * itemHeight;
-    if (top >= text.bottom) break;
+    if (top >= text.bottom)
+      break;
     RECT item = Make(text.left, top, text.right, std::min<int>(top + itemHeight, text.bottom));
     bool selected = index == model.Selection();
-    if (selected) FillRect(dc, &item, gdi::SysColorBrush(COLOR_HIGHLIGHT));
-    SetTextColor(dc, GetSysColor(!enabled  ? COLOR_GRAYTEXT
+    if (selected)
+      FillRect(dc, &item, gdi::SysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
                                  : selected ? COLOR_HIGHLIGHTTEXT
                                             : COLOR_WINDOWTEXT));
     RECT textRect = item;
@@ -206,11 +260,13 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
     const std::string* s = model.Text(index);
     DrawText(dc, s->c_str(), static_cast<int>(s->size()), &textRect,
              DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
-    if (focused && index == std::max(0, model.Selection())) gdi::DrawFocusRectangle(dc, item);
+    if (focused && index == std::max(0, model.Selection()))
+      gdi::DrawFocusRectangle(dc, item);
   }
   SelectObject(dc, oldFont);
 
-  if (!ScrollBarShown()) return;
+  if (!ScrollBarShown())
+    return;
   RECT bar = BarArea();
   int arrow = ArrowHeight();
   bool canScroll = enabled && model.MaxTop(Visible()) > 0;
@@ -219,8 +275,10 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
   gdi::DrawScrollArrow(dc, up, gdi::ArrowDirection::Up, false, canScroll, look);
   gdi::DrawScrollArrow(dc, down, gdi::ArrowDirection::Down, false, canScroll, look);
   RECT track = Track();
-  if (track.bottom > track.top) gdi::DrawScrollTrack(dc, track, false);
-  if (canScroll && ThumbVisible()) gdi::DrawScrollThumb(dc, ThumbRect(), look);
+  if (track.bottom > track.top)
+    gdi::DrawScrollTrack(dc, track, false);
+  if (canScroll && ThumbVisible())
+    gdi::DrawScrollThumb(dc, ThumbRect(), look);
 }
 
 }  // namespace win16::user

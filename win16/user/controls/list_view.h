@@ -15,8 +15,8 @@ class ListView {
  public:
   ListModel model;
   int itemHeight = 16;
-  bool hasScrollBar = false;    // WS_VSCROLL
-  bool alwaysScrollBar = false; // LBS_DISABLENOSCROLL: shown (disabled) even when not needed
+  bool hasScrollBar = false;     // WS_VSCROLL
+  bool alwaysScrollBar = false;  // LBS_DISABLENOSCROLL: shown (disabled) even when not needed
 
   // The area the list occupies, in the coordinates its owner paints and hit-tests in.
   void SetArea(const RECT& area) { area_ = area; }

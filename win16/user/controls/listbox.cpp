@@ -28,16 +28,19 @@ struct ListBoxState {
 };
 
 int BorderWidth(HWND hwnd) {
-  if (!(GetStyle(hwnd) & WS_BORDER)) return 0;
+  if (!(GetStyle(hwnd) & WS_BORDER))
+    return 0;
   return Uses3DLook(hwnd) ? 2 : 1;
 }
 
 void Redraw(HWND hwnd, ListBoxState* s) {
-  if (s->redraw) InvalidateRect(hwnd, nullptr, FALSE);
+  if (s->redraw)
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 void Notify(HWND hwnd, UINT code) {
-  if (GetStyle(hwnd) & LBS_NOTIFY) NotifyParent(hwnd, code);
+  if (GetStyle(hwnd) & LBS_NOTIFY)
+    NotifyParent(hwnd, code);
 }
 
 void UpdateArea(HWND hwnd, ListBoxState* s) {
@@ -48,12 +51,14 @@ void UpdateArea(HWND hwnd, ListBoxState* s) {
 
 // Without LBS_NOINTEGRALHEIGHT the box shrinks to show whole items only.
 void ApplyIntegralHeight(HWND hwnd, ListBoxState* s) {
-  if (GetStyle(hwnd) & LBS_NOINTEGRALHEIGHT) return;
+  if (GetStyle(hwnd) & LBS_NOINTEGRALHEIGHT)
+    return;
   RECT rc, wr;
   GetClientRect(hwnd, &rc);
   int h = rc.bottom;
   int item = s->view.itemHeight;
-  if (item <= 0 || h <= item || h % item == 0) return;
+  if (item <= 0 || h <= item || h % item == 0)
+    return;
   GetWindowRect(hwnd, &wr);
   SetWindowPos(hwnd, HWND_TOP, 0, 0, wr.right - wr.left, (wr.bottom - wr.top) - h % item,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -68,23 +73,31 @@ const char* TextArg(LPARAM lParam) {
   return text ? text : "";
 }
 
-int IndexArg(WPARAM wParam) { return static_cast<int16_t>(wParam); }
+int IndexArg(WPARAM wParam) {
+  return static_cast<int16_t>(wParam);
+}
 
 void UserSelect(HWND hwnd, ListBoxState* s, bool changed) {
   Redraw(hwnd, s);
-  if (changed) Notify(hwnd, LBN_SELCHANGE);
+  if (changed)
+    Notify(hwnd, LBN_SELCHANGE);
 }
 
-void StartRepeat(HWND hwnd) { SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr); }
+void StartRepeat(HWND hwnd) {
+  SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
+}
 
 void MouseDown(HWND hwnd, ListBoxState* s, POINT pt, bool doubleClick) {
-  if (GetFocus() != hwnd) SetFocus(hwnd);
-  if (!IsWindow(hwnd)) return;
+  if (GetFocus() != hwnd)
+    SetFocus(hwnd);
+  if (!IsWindow(hwnd))
+    return;
   UpdateArea(hwnd, s);
   s->lastMouse = pt;
   ScrollPart part = s->view.BarPartAt(pt);
   RECT bar = s->view.BarArea();
-  if (part == ScrollPart::None && PtInRect(&bar, pt)) return;  // a track too short for a thumb
+  if (part == ScrollPart::None && PtInRect(&bar, pt))
+    return;  // a track too short for a thumb
   if (part != ScrollPart::None) {
     s->barPart = part;
     SetCapture(hwnd);
@@ -99,7 +112,8 @@ void MouseDown(HWND hwnd, ListBoxState* s, POINT pt, bool doubleClick) {
   }
   int index = s->view.ItemAt(pt, false);
   if (doubleClick) {
-    if (index < 0) return;
+    if (index < 0)
+      return;
     UserSelect(hwnd, s, s->view.SelectAndShow(index));
     Notify(hwnd, LBN_DBLCLK);
     return;
@@ -107,7 +121,8 @@ void MouseDown(HWND hwnd, ListBoxState* s, POINT pt, bool doubleClick) {
   s->tracking = true;
   s->selectionAtPress = s->view.model.Selection();
   SetCapture(hwnd);
-  if (index >= 0 && s->view.SelectAndShow(index)) Redraw(hwnd, s);
+  if (index >= 0 && s->view.SelectAndShow(index))
+    Redraw(hwnd, s);
 }
 
 void MouseMove(HWND hwnd, ListBoxState* s, POINT pt) {
@@ -121,11 +136,13 @@ void MouseMove(HWND hwnd, ListBoxState* s, POINT pt) {
     }
     return;
   }
-  if (!s->tracking) return;
+  if (!s->tracking)
+    return;
   RECT text = s->view.TextArea();
   bool outside = pt.y < text.top || pt.y >= text.bottom;
   int index = s->view.ItemAt(pt, true);
-  if (index >= 0 && s->view.SelectAndShow(index)) Redraw(hwnd, s);
+  if (index >= 0 && s->view.SelectAndShow(index))
+    Redraw(hwnd, s);
   if (outside)
     SetTimer(hwnd, kDragTimer, kRepeatRateMs, nullptr);
   else
@@ -136,14 +153,18 @@ void MouseUp(HWND hwnd, ListBoxState* s) {
   if (s->barPart != ScrollPart::None) {
     s->barPart = ScrollPart::None;
     KillTimer(hwnd, kRepeatTimer);
-    if (GetCapture() == hwnd) ReleaseCapture();
+    if (GetCapture() == hwnd)
+      ReleaseCapture();
     return;
   }
-  if (!s->tracking) return;
+  if (!s->tracking)
+    return;
   s->tracking = false;
   KillTimer(hwnd, kDragTimer);
-  if (GetCapture() == hwnd) ReleaseCapture();
-  if (s->view.model.Selection() != s->selectionAtPress) Notify(hwnd, LBN_SELCHANGE);
+  if (GetCapture() == hwnd)
+    ReleaseCapture();
+  if (s->view.model.Selection() != s->selectionAtPress)
+    Notify(hwnd, LBN_SELCHANGE);
 }
 
 void Timer(HWND hwnd, ListBoxState* s, UINT id) {
@@ -167,15 +188,30 @@ void Timer(HWND hwnd, ListBoxState* s, UINT id) {
 void ScrollMessage(HWND hwnd, ListBoxState* s, WPARAM code, LPARAM lParam) {
   UpdateArea(hwnd, s);
   switch (code) {
-    case SB_LINEUP: s->view.Scroll(ScrollPart::LineUp); break;
-    case SB_LINEDOWN: s->view.Scroll(ScrollPart::LineDown); break;
-    case SB_PAGEUP: s->view.Scroll(ScrollPart::PageUp); break;
-    case SB_PAGEDOWN: s->view.Scroll(ScrollPart::PageDown); break;
-    case SB_TOP: s->view.ScrollTo(0); break;
-    case SB_BOTTOM: s->view.ScrollTo(s->view.model.Count()); break;
+    case SB_LINEUP:
+      s->view.Scroll(ScrollPart::LineUp);
+      break;
+    case SB_LINEDOWN:
+      s->view.Scroll(ScrollPart::LineDown);
+      break;
+    case SB_PAGEUP:
+      s->view.Scroll(ScrollPart::PageUp);
+      break;
+    case SB_PAGEDOWN:
+      s->view.Scroll(ScrollPart::PageDown);
+      break;
+    case SB_TOP:
+      s->view.ScrollTo(0);
+      break;
+    case SB_BOTTOM:
+      s->view.ScrollTo(s->view.model.Count());
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: s->view.ScrollTo(static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)))); break;
-    default: return;
+    case SB_THUMBTRACK:
+      s->view.ScrollTo(static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam))));
+      break;
+    default:
+      return;
   }
   Redraw(hwnd, s);
 }
@@ -191,12 +227,14 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
     }
     case LB_INSERTSTRING: {
       int at = m.Insert(IndexArg(wParam), TextArg(lParam));
-      if (at >= 0) Redraw(hwnd, s);
+      if (at >= 0)
+        Redraw(hwnd, s);
       return at < 0 ? LB_ERR : at;
     }
     case LB_DELETESTRING: {
       int left = m.Delete(IndexArg(wParam));
-      if (left >= 0) Redraw(hwnd, s);
+      if (left >= 0)
+        Redraw(hwnd, s);
       return left < 0 ? LB_ERR : left;
     }
     case LB_RESETCONTENT:
@@ -205,8 +243,10 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       return 0;
     case LB_SETCURSEL: {
       int index = IndexArg(wParam);
-      if (!m.Select(index)) return LB_ERR;
-      if (index >= 0) m.EnsureVisible(index, s->view.Visible());
+      if (!m.Select(index))
+        return LB_ERR;
+      if (index >= 0)
+        m.EnsureVisible(index, s->view.Visible());
       Redraw(hwnd, s);
       return index < 0 ? LB_ERR : index;  // clearing the selection answers LB_ERR too
     }
@@ -214,13 +254,15 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       return m.Selection() < 0 ? LB_ERR : m.Selection();
     case LB_GETSEL: {
       int index = IndexArg(wParam);
-      if (index < 0 || index >= m.Count()) return LB_ERR;
+      if (index < 0 || index >= m.Count())
+        return LB_ERR;
       return index == m.Selection() ? 1 : 0;
     }
     case LB_GETTEXT: {
       const std::string* text = m.Text(IndexArg(wParam));
       char* buffer = reinterpret_cast<char*>(lParam);
-      if (!text || !buffer) return LB_ERR;
+      if (!text || !buffer)
+        return LB_ERR;
       memcpy(buffer, text->c_str(), text->size() + 1);
       return static_cast<LRESULT>(text->size());
     }
@@ -232,7 +274,8 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       return m.Count();
     case LB_SETTOPINDEX: {
       int index = IndexArg(wParam);
-      if (index < 0 || index >= std::max(1, m.Count())) return LB_ERR;
+      if (index < 0 || index >= std::max(1, m.Count()))
+        return LB_ERR;
       s->view.ScrollTo(index);
       Redraw(hwnd, s);
       return LB_OKAY;
@@ -249,7 +292,8 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
     }
     case LB_SELECTSTRING: {
       int at = m.FindPrefix(IndexArg(wParam), TextArg(lParam));
-      if (at < 0) return LB_ERR;
+      if (at < 0)
+        return LB_ERR;
       m.Select(at);
       m.EnsureVisible(at, s->view.Visible());
       Redraw(hwnd, s);
@@ -275,7 +319,8 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
     case LB_GETITEMRECT: {
       RECT* out = reinterpret_cast<RECT*>(lParam);
       int index = IndexArg(wParam);
-      if (!out || index < 0 || index >= m.Count()) return LB_ERR;
+      if (!out || index < 0 || index >= m.Count())
+        return LB_ERR;
       RECT text = s->view.TextArea();
       int top = text.top + (index - m.Top()) * s->view.itemHeight;
       SetRect(out, text.left, top, text.right, top + s->view.itemHeight);
@@ -288,7 +333,8 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ListBoxState* s = StateOf<ListBoxState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!s)
+    return DefWindowProc(hwnd, message, wParam, lParam);
   LRESULT result;
   if (HandleFontMessage(hwnd, message, wParam, lParam, result)) {
     if (message == WM_SETFONT) {
@@ -313,12 +359,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       // Our scroll bar lives inside the client area; the frame is only the border.
       RECT* r = reinterpret_cast<RECT*>(lParam);
       int b = BorderWidth(hwnd);
-      if (r) InflateRect(r, -b, -b);
+      if (r)
+        InflateRect(r, -b, -b);
       return 0;
     }
     case WM_NCPAINT: {
       int b = BorderWidth(hwnd);
-      if (b == 0) return 0;
+      if (b == 0)
+        return 0;
       HDC dc = GetWindowDC(hwnd);
       RECT wr;
       GetWindowRect(hwnd, &wr);
@@ -338,8 +386,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PaintScope paint(hwnd);
       UpdateArea(hwnd, s);
-      s->view.Paint(paint.dc(), FontOf(hwnd), s->focused, IsWindowEnabled(hwnd) != 0,
-                    LookOf(hwnd));
+      s->view.Paint(paint.dc(), FontOf(hwnd), s->focused, IsWindowEnabled(hwnd) != 0, LookOf(hwnd));
       return 0;
     }
     case WM_SIZE:
@@ -349,7 +396,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_SETREDRAW:
       s->redraw = wParam != 0;
-      if (s->redraw) InvalidateRect(hwnd, nullptr, TRUE);
+      if (s->redraw)
+        InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, FALSE);
@@ -393,7 +441,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     }
     case WM_CHAR:
       UpdateArea(hwnd, s);
-      if (s->view.Char(static_cast<char>(wParam))) UserSelect(hwnd, s, true);
+      if (s->view.Char(static_cast<char>(wParam)))
+        UserSelect(hwnd, s, true);
       return 0;
     default:
       break;

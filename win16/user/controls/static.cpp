@@ -1,8 +1,8 @@
 // The STATIC control: text labels (left, centred, right, no word wrap, simple), icons, rectangles.
 #include <cstdlib>
 
-#include "win16/user/controls/control_common.h"
 #include "win16/user/controls/control_classes.h"
+#include "win16/user/controls/control_common.h"
 
 namespace win16::user {
 
@@ -12,7 +12,9 @@ struct StaticState {
   HICON icon{};
 };
 
-DWORD Kind(HWND hwnd) { return GetStyle(hwnd) & 0x0F; }
+DWORD Kind(HWND hwnd) {
+  return GetStyle(hwnd) & 0x0F;
+}
 
 // "#123" names an icon by number, any other text by name.
 HICON LoadIconFromText(HWND hwnd, const std::string& text) {
@@ -24,7 +26,8 @@ HICON LoadIconFromText(HWND hwnd, const std::string& text) {
       return LoadIcon(instance, MAKEINTRESOURCE(static_cast<WORD>(id)));
     return {};
   }
-  if (text.empty()) return {};
+  if (text.empty())
+    return {};
   return LoadIcon(instance, text.c_str());
 }
 
@@ -32,7 +35,8 @@ void FitToIcon(HWND hwnd) {
   RECT rc;
   GetWindowRect(hwnd, &rc);
   POINT topLeft{rc.left, rc.top};
-  if (HWND parent = GetParent(hwnd)) ScreenToClient(parent, &topLeft);
+  if (HWND parent = GetParent(hwnd))
+    ScreenToClient(parent, &topLeft);
   MoveWindow(hwnd, topLeft.x, topLeft.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
              FALSE);
 }
@@ -42,13 +46,24 @@ void PaintText(HWND hwnd, HDC dc, const RECT& rc) {
   DWORD kind = style & 0x0F;
   UINT format = DT_EXPANDTABS;
   switch (kind) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_LEFTNOWORDWRAP: format |= DT_LEFT; break;
-    case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
-    default: format |= DT_LEFT | DT_WORDBREAK; break;
+    case SS_CENTER:
+      format |= DT_CENTER | DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      format |= DT_RIGHT | DT_WORDBREAK;
+      break;
+    case SS_LEFTNOWORDWRAP:
+      format |= DT_LEFT;
+      break;
+    case SS_SIMPLE:
+      format = DT_LEFT | DT_SINGLELINE;
+      break;
+    default:
+      format |= DT_LEFT | DT_WORDBREAK;
+      break;
   }
-  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_NOPREFIX)
+    format |= DT_NOPREFIX;
   FillRect(dc, &rc, BackgroundBrush(hwnd));
   std::string text = WindowText(hwnd);
   HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
@@ -66,8 +81,10 @@ void PaintText(HWND hwnd, HDC dc, const RECT& rc) {
 
 void PaintRect(HWND hwnd, HDC dc, const RECT& rc, DWORD kind) {
   int color = COLOR_WINDOWFRAME;
-  if (kind == SS_GRAYRECT || kind == SS_GRAYFRAME) color = COLOR_BACKGROUND;
-  if (kind == SS_WHITERECT || kind == SS_WHITEFRAME) color = COLOR_WINDOW;
+  if (kind == SS_GRAYRECT || kind == SS_GRAYFRAME)
+    color = COLOR_BACKGROUND;
+  if (kind == SS_WHITERECT || kind == SS_WHITEFRAME)
+    color = COLOR_WINDOW;
   if (kind <= SS_WHITERECT) {
     FillRect(dc, &rc, gdi::SysColorBrush(color));
   } else {
@@ -83,7 +100,8 @@ void Paint(HWND hwnd, StaticState* s) {
   DWORD kind = Kind(hwnd);
   if (kind == SS_ICON) {
     FillRect(paint.dc(), &rc, BackgroundBrush(hwnd));
-    if (s->icon) DrawIcon(paint.dc(), 0, 0, s->icon);
+    if (s->icon)
+      DrawIcon(paint.dc(), 0, 0, s->icon);
   } else if (kind >= SS_BLACKRECT && kind <= SS_WHITEFRAME) {
     PaintRect(hwnd, paint.dc(), rc, kind);
   } else {
@@ -93,9 +111,11 @@ void Paint(HWND hwnd, StaticState* s) {
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
-  if (HandleFontMessage(hwnd, message, wParam, lParam, result)) return result;
+  if (HandleFontMessage(hwnd, message, wParam, lParam, result))
+    return result;
   StaticState* s = StateOf<StaticState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  if (!s)
+    return DefWindowProc(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       if (Kind(hwnd) == SS_ICON) {
@@ -114,7 +134,8 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      if (Kind(hwnd) == SS_ICON) s->icon = LoadIconFromText(hwnd, WindowText(hwnd));
+      if (Kind(hwnd) == SS_ICON)
+        s->icon = LoadIconFromText(hwnd, WindowText(hwnd));
       InvalidateRect(hwnd, nullptr, FALSE);
       return r;
     }

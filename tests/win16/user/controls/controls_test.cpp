@@ -20,7 +20,8 @@ struct Note {
 std::vector<Note> notes;
 
 BOOL CALLBACK NotingProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_INITDIALOG)
+    return TRUE;
   if (message == WM_COMMAND) {
     notes.push_back({wParam, HIWORD(static_cast<DWORD>(lParam))});
     return TRUE;
@@ -75,7 +76,8 @@ TEST_F(ControlsTest, ListBoxMessages) {
   EXPECT_EQ(SendMessage(list_, LB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("half")), 1);
   EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>("last")), 4);
+                        reinterpret_cast<LPARAM>("last")),
+            4);
   EXPECT_EQ(SendMessage(list_, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), LB_ERR);
   EXPECT_EQ(ListText(1), "half");
   EXPECT_EQ(SendMessage(list_, LB_GETTEXTLEN, 4, 0), 4);
@@ -89,11 +91,16 @@ TEST_F(ControlsTest, ListBoxMessages) {
   EXPECT_EQ(SendMessage(list_, LB_SETCURSEL, 9, 0), LB_ERR);
 
   // Prefix search without case, starting after the given index and going round.
-  EXPECT_EQ(SendMessage(list_, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("T")), 1);
+  EXPECT_EQ(
+      SendMessage(list_, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("T")), 1);
   EXPECT_EQ(SendMessage(list_, LB_FINDSTRING, 1, reinterpret_cast<LPARAM>("t")), 2);
   EXPECT_EQ(SendMessage(list_, LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("t")), 1);
-  EXPECT_EQ(SendMessage(list_, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("zz")), LB_ERR);
-  EXPECT_EQ(SendMessage(list_, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("LA")), 3);
+  EXPECT_EQ(
+      SendMessage(list_, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("zz")),
+      LB_ERR);
+  EXPECT_EQ(
+      SendMessage(list_, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("LA")),
+      3);
   EXPECT_EQ(SendMessage(list_, LB_GETCURSEL, 0, 0), 3);
 
   SendMessage(list_, LB_RESETCONTENT, 0, 0);
@@ -103,8 +110,8 @@ TEST_F(ControlsTest, ListBoxMessages) {
 }
 
 TEST_F(ControlsTest, SortedListBoxOrdersWithoutCase) {
-  HWND sorted = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT, 0, 0, 80, 60,
-                             dialog_, HMENU(50), instance_, nullptr);
+  HWND sorted = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_SORT, 0, 0, 80, 60, dialog_,
+                             HMENU(50), instance_, nullptr);
   ASSERT_TRUE(sorted);
   for (const char* s : {"delta", "Alpha", "charlie", "bravo", "alpha"})
     SendMessage(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
@@ -127,7 +134,7 @@ TEST_F(ControlsTest, ListBoxMouseSelectionNotifies) {
   EXPECT_EQ(GetFocus(), list_);
   EXPECT_EQ(Count(kList, LBN_SELCHANGE), 1);
   AdvanceClock(1000);  // apart enough not to make a double click
-  ClickAt(p.x, p.y);  // the same item again changes nothing
+  ClickAt(p.x, p.y);   // the same item again changes nothing
   PumpMessages(dialog_);
   AdvanceClock(1000);
   EXPECT_EQ(Count(kList, LBN_SELCHANGE), 1);
@@ -154,8 +161,8 @@ TEST_F(ControlsTest, ListBoxKeys) {
   struct Step {
     UINT vk;
     int selection;
-  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, 7}, {VK_DOWN, 7}, {VK_HOME, 0}, {VK_UP, 0},
-               {VK_NEXT, -1}, {'T', -1}, {'T', -1}};
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1},  {VK_END, 7}, {VK_DOWN, 7}, {VK_HOME, 0},
+               {VK_UP, 0},   {VK_NEXT, -1}, {'T', -1},   {'T', -1}};
   int visible = 0;
   {
     RECT client;
@@ -174,7 +181,8 @@ TEST_F(ControlsTest, ListBoxKeys) {
   for (const auto& s : steps) {
     Press(s.vk);
     EXPECT_EQ(SendMessage(list_, LB_GETCURSEL, 0, 0), s.selection) << s.vk;
-    if (s.selection != last) ++changes;
+    if (s.selection != last)
+      ++changes;
     last = s.selection;
   }
   EXPECT_EQ(Count(kList, LBN_SELCHANGE), changes);
@@ -186,9 +194,10 @@ TEST_F(ControlsTest, ListBoxKeys) {
 }
 
 TEST_F(ControlsTest, ListBoxScrollBar) {
-  HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER |
-                           LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 200, 10, 120, 100, dialog_,
-                           HMENU(60), instance_, nullptr);
+  HWND list = CreateWindow(
+      "LISTBOX", "",
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 200, 10,
+      120, 100, dialog_, HMENU(60), instance_, nullptr);
   ASSERT_TRUE(list);
   for (int i = 0; i < 12; ++i) {
     std::string s = "item " + std::to_string(i);
@@ -229,8 +238,8 @@ TEST_F(ControlsTest, ListBoxScrollBar) {
   EXPECT_EQ(top(), maxTop);
 
   // The thumb dragged above the list goes back to the first item.
-  int thumbY = corner.y + client.bottom - GetSystemMetrics(SM_CYVSCROLL) -
-               GetSystemMetrics(SM_CYVTHUMB) / 2;
+  int thumbY =
+      corner.y + client.bottom - GetSystemMetrics(SM_CYVSCROLL) - GetSystemMetrics(SM_CYVTHUMB) / 2;
   MouseButton(barX, thumbY, true);
   MouseMoveTo(barX, corner.y - 40);
   MouseButton(barX, corner.y - 40, false);
@@ -253,8 +262,12 @@ TEST_F(ControlsTest, ComboBoxMessages) {
   EXPECT_EQ(TextOf(combo_), "Beta");  // a drop-down list's text is its selection
   EXPECT_EQ(SendMessage(combo_, CB_GETLBTEXTLEN, 3, 0), 5);
   EXPECT_EQ(SendMessage(combo_, CB_GETLBTEXTLEN, 4, 0), CB_ERR);
-  EXPECT_EQ(SendMessage(combo_, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("g")), 3);
-  EXPECT_EQ(SendMessage(combo_, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("al")), 1);
+  EXPECT_EQ(
+      SendMessage(combo_, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("g")),
+      3);
+  EXPECT_EQ(
+      SendMessage(combo_, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("al")),
+      1);
   EXPECT_EQ(SendMessage(combo_, CB_DELETESTRING, 0, 0), 3);
   EXPECT_EQ(SendMessage(combo_, CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(SendMessage(combo_, CB_SETCURSEL, 7, 0), CB_ERR);

@@ -14,10 +14,10 @@
 #include "win16/kernel.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/clock.h"
+#include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 #include "win16/user/dialog_internal.h"
 #include "win16/user/idle.h"
-#include "win16/testing/test_desktop.h"
 
 extern const win16::ResourceTable dialogTestResources;
 
@@ -45,7 +45,8 @@ class DialogFixture : public ::testing::Test {
     MSG msg;
     for (int guard = 0; guard < 10000 && PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE | PM_NOYIELD);
          ++guard) {
-      if (dialog && IsWindow(dialog) && IsDialogMessage(dialog, &msg)) continue;
+      if (dialog && IsWindow(dialog) && IsDialogMessage(dialog, &msg))
+        continue;
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
@@ -113,7 +114,8 @@ class DialogFixture : public ::testing::Test {
  private:
   static bool Idle(void* context) {
     auto* self = static_cast<DialogFixture*>(context);
-    if (self->backend_->PendingEvents()) return true;
+    if (self->backend_->PendingEvents())
+      return true;
     if (!self->script_.empty()) {
       auto action = std::move(self->script_.front());
       self->script_.pop_front();
@@ -124,7 +126,8 @@ class DialogFixture : public ::testing::Test {
     // Nothing left to do while a modal window still waits: end it.
     if (++self->idleGuard_ > 100) {
       ADD_FAILURE() << "a modal loop outlived its script";
-      if (HWND active = GetActiveWindow()) EndDialog(active, -2);
+      if (HWND active = GetActiveWindow())
+        EndDialog(active, -2);
       return true;
     }
     return false;

@@ -59,8 +59,8 @@ TEST(DialogTemplate, NoFontWithoutSetFontStyle) {
 
 TEST(DialogTemplate, MenuOrdinalAndName) {
   // Header with a 0xFF ordinal menu, then one with a named menu and a class name.
-  std::vector<BYTE> ordinal = {0, 0, 0, 0x80, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0xFF, 0x34, 0x12,
-                               0, 'C', 0};
+  std::vector<BYTE> ordinal = {0, 0, 0, 0x80, 0,    1,    0, 2,   0, 3,
+                               0, 4, 0, 0xFF, 0x34, 0x12, 0, 'C', 0};
   DialogTemplate t;
   ASSERT_EQ(ParseDialogTemplate(ordinal.data(), ordinal.size(), t), TemplateError::None);
   EXPECT_TRUE(t.menu.isOrdinal);

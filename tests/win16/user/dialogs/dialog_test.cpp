@@ -31,7 +31,8 @@ BOOL CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       return initResult;
     case WM_COMMAND:
       commands.push_back({wParam, HIWORD(static_cast<DWORD>(lParam))});
-      if (wParam == IDOK || wParam == IDCANCEL) EndDialog(dialog, wParam == IDOK ? 11 : 22);
+      if (wParam == IDOK || wParam == IDCANCEL)
+        EndDialog(dialog, wParam == IDOK ? 11 : 22);
       return TRUE;
     default:
       return FALSE;
@@ -58,7 +59,8 @@ class DialogTest : public DialogFixture {
   HWND Item(HWND d, int id) { return GetDlgItem(d, id); }
   bool Commanded(int id, int code = 0) {
     for (auto& c : commands)
-      if (c.id == id && c.code == code) return true;
+      if (c.id == id && c.code == code)
+        return true;
     return false;
   }
 };
@@ -214,7 +216,8 @@ TEST_F(DialogTest, ArrowsMoveWithinARadioGroupAndCheckTheButton) {
 TEST_F(DialogTest, ArrowsGoToAListThatWantsThem) {
   HWND d = Create();
   HWND list = Item(d, kList);
-  for (const char* s : {"one", "two", "three"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  for (const char* s : {"one", "two", "three"})
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SetFocus(list);
   Key(d, VK_DOWN);
   EXPECT_EQ(GetFocus(), list);
@@ -306,8 +309,9 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
     ownerEnabledInside = IsWindowEnabled(owner) != 0;
     PushKey(VK_ESCAPE);
   });
-  int result = DialogBox(instance_, MAKEINTRESOURCE(kIconDialog), Item(owner, kList), RecordingProc);
-  EXPECT_EQ(result, 22);  // EndDialog's value (Escape gave IDCANCEL)
+  int result =
+      DialogBox(instance_, MAKEINTRESOURCE(kIconDialog), Item(owner, kList), RecordingProc);
+  EXPECT_EQ(result, 22);             // EndDialog's value (Escape gave IDCANCEL)
   EXPECT_FALSE(ownerEnabledInside);  // the owner's top-level window, from a child handle
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetActiveWindow(), owner);
@@ -386,10 +390,10 @@ TEST_F(DialogTest, ItemHelpers) {
     UINT value;
     BOOL ok;
   } cases[] = {
-      {"42", FALSE, 42, TRUE},       {"  -5", TRUE, static_cast<UINT>(-5), TRUE},
-      {"-5", FALSE, 0, FALSE},       {"65535", FALSE, 65535, TRUE},
-      {"65536", FALSE, 0, FALSE},    {"32768", TRUE, 0, FALSE},
-      {"12x", FALSE, 0, FALSE},      {"", FALSE, 0, FALSE},
+      {"42", FALSE, 42, TRUE},    {"  -5", TRUE, static_cast<UINT>(-5), TRUE},
+      {"-5", FALSE, 0, FALSE},    {"65535", FALSE, 65535, TRUE},
+      {"65536", FALSE, 0, FALSE}, {"32768", TRUE, 0, FALSE},
+      {"12x", FALSE, 0, FALSE},   {"", FALSE, 0, FALSE},
   };
   for (const auto& c : cases) {
     SetDlgItemText(d, kHeader, c.text);

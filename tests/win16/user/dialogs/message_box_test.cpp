@@ -55,8 +55,10 @@ TEST_F(MessageBoxTest, ButtonSetsIconsAndDefaults) {
   } cases[] = {
       {MB_OK, {IDOK}, IDOK, BoxIcon::None},
       {MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONSTOP, {IDOK, IDCANCEL}, IDCANCEL, BoxIcon::Stop},
-      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | MB_ICONEXCLAMATION, {IDABORT, IDRETRY, IDIGNORE},
-       IDIGNORE, BoxIcon::Exclamation},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3 | MB_ICONEXCLAMATION,
+       {IDABORT, IDRETRY, IDIGNORE},
+       IDIGNORE,
+       BoxIcon::Exclamation},
       {MB_YESNO | MB_DEFBUTTON3 | MB_ICONINFORMATION, {IDYES, IDNO}, IDYES, BoxIcon::Information},
       {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY, BoxIcon::None},
   };
@@ -208,7 +210,8 @@ TEST_F(MessageBoxTest, EachKindInBothLooks) {
         RECT r;
         GetWindowRect(box, &r);
         for (int y = r.top; y < r.bottom && !iconShown; ++y)
-          for (int x = r.left; x < r.left + 60 && !iconShown; ++x) iconShown = PixelAt(x, y) == k.mark;
+          for (int x = r.left; x < r.left + 60 && !iconShown; ++x)
+            iconShown = PixelAt(x, y) == k.mark;
         POINT p{0, 0};
         ClientToScreen(box, &p);
         face = PixelAt(p.x + 1, p.y + 1);
