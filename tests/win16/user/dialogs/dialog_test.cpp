@@ -191,6 +191,70 @@ TEST_F(DialogTest, TabAndShiftTabVisitTabStopsInOrderAndWrap) {
   EXPECT_EQ(GetDlgCtrlID(GetFocus()), kFast);
 }
 
+// A control that answers WM_GETDLGCODE with whatever the test sets, and logs its keys.
+UINT probeCode = 0;
+std::vector<UINT> probeKeys;
+
+LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE)
+    return probeCode;
+  if (message == WM_KEYDOWN || message == WM_CHAR)
+    probeKeys.push_back(wParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, DialogCodesDecideWhoGetsTheKeys) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ProbeProc;
+  wc.hInstance = instance_;
+  wc.lpszClassName = "Probe";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND d = Create();
+  HWND probe = CreateWindow("Probe", "&Probe", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 20, 20, d,
+                            HMENU(40), instance_, nullptr);
+  ASSERT_TRUE(probe);
+  struct Case {
+    UINT code;
+    UINT key;
+    bool alt;
+    bool reachesProbe;  // the key arrives at the control
+    int focusAfter;     // the control id with the focus afterwards
+    int command;        // a WM_COMMAND id the dialog should see, or 0
+  } cases[] = {
+      {0, VK_TAB, false, false, kList, 0},  // round from the last control to the first
+      {DLGC_WANTTAB, VK_TAB, false, true, 40, 0},
+      {DLGC_WANTMESSAGE, VK_ESCAPE, false, true, 40, 0},
+      {0, VK_ESCAPE, false, false, 40, IDCANCEL},
+      {DLGC_WANTARROWS, VK_DOWN, false, true, 40, 0},
+      {DLGC_WANTCHARS, 'X', false, true, 40, 0},  // a letter to the control, not a mnemonic
+      {DLGC_WANTCHARS, 'X', true, false, kCheck, kCheck},  // Alt+letter is always a mnemonic
+  };
+  for (const auto& c : cases) {
+    SetFocus(probe);
+    probeCode = c.code;
+    probeKeys.clear();
+    commands.clear();
+    Key(d, c.key, false, c.alt);
+    bool reached = false;
+    for (UINT k : probeKeys) reached |= k == c.key || k == static_cast<UINT>(c.key | 0x20);
+    EXPECT_EQ(reached, c.reachesProbe) << c.code << " " << c.key;
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusAfter) << c.code << " " << c.key;
+    if (c.command) {
+      EXPECT_TRUE(Commanded(c.command, BN_CLICKED)) << c.code << " " << c.key;
+    }
+  }
+
+  // A control that calls itself static never takes the focus, tab stop or not; nor does a
+  // hidden one.
+  probeCode = DLGC_STATIC;
+  SetFocus(Item(d, kAbout));
+  Key(d, VK_TAB);
+  EXPECT_EQ(GetFocus(), Item(d, kList));
+  ShowWindow(Item(d, kCheck), SW_HIDE);
+  Key(d, VK_TAB);
+  EXPECT_EQ(GetFocus(), Item(d, kFast));
+}
+
 TEST_F(DialogTest, ArrowsMoveWithinARadioGroupAndCheckTheButton) {
   HWND d = Create();
   SetFocus(Item(d, kFast));
