@@ -13,6 +13,7 @@
 #include "win16/user/dialog_internal.h"
 #include "win16/user/dialog_template.h"
 #include "win16/user/look.h"
+#include "win16/user/message_box.h"
 #include "win16/user/window.h"
 
 namespace win16::user {
@@ -328,6 +329,7 @@ DialogState* GetDialogState(HWND hwnd) {
 }
 
 void EnsureDialogClasses() {
+  InstallMissingModuleBox();
   if (IsSystemClass(kDialogClassName))
     return;
   WNDCLASS wc{};

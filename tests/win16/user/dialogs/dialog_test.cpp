@@ -335,6 +335,30 @@ TEST_F(DialogTest, EnterPressesTheDefaultOrTheFocusedPushButton) {
   EXPECT_FALSE(Commanded(IDOK, BN_CLICKED));
 }
 
+TEST_F(DialogTest, EnterOnADisabledDefaultButtonOnlyBeeps) {
+  HWND d = Create();
+  EnableWindow(Item(d, IDOK), FALSE);
+  SetFocus(Item(d, kCheck));
+  int beeps = BeepCount();
+  Key(d, VK_RETURN);
+  EXPECT_FALSE(Commanded(IDOK, BN_CLICKED));
+  EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+BOOL CALLBACK EndsAtOnceProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG)
+    return FALSE;
+  EndDialog(dialog, 5);
+  return TRUE;
+}
+
+TEST_F(DialogTest, ModalDialogEndedDuringInitReturnsAtOnce) {
+  HWND owner = Create();
+  EXPECT_EQ(DialogBox(instance_, MAKEINTRESOURCE(kIconDialog), owner, EndsAtOnceProc), 5);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 TEST_F(DialogTest, DefaultOutlineFollowsTheFocusAmongPushButtons) {
   HWND d = Create();
   auto isDefault = [&](int id) { return (user::GetStyle(Item(d, id)) & 0x0F) == BS_DEFPUSHBUTTON; };
