@@ -11,11 +11,13 @@
 #include "tests/win16/commdlg/drive_fixture.h"
 #include "win16/commdlg.h"
 #include "win16/gdi.h"
+#include "win16/kernel/app_instance.h"
 #include "win16/kernel/dos_path.h"
 #include "win16/testing/golden.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 #include "win16/user/idle.h"
+#include "win16/user/look.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ using win16::testing::Modifiers;
 
 const char kHexFilter[] = "HEX File (*.hex)\0*.hex\0All Files (*.*)\0*.*\0";
 const char kBinFilter[] = "BIN File (*.bin)\0*.bin\0";
+const win16::ResourceTable kNoResources{nullptr, 0};
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -44,12 +47,16 @@ class FileDialogTest : public ::testing::Test {
     wc.hbrBackground = HBRUSH(WORD(COLOR_WINDOW + 1));
     wc.lpszClassName = "FileDialogOwner";
     RegisterClass(&wc);
+    instance_ = win16::CreateModuleInstance(&kNoResources);
     owner_ = CreateWindow("FileDialogOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600,
-                          440, HWND(), HMENU(), HINSTANCE(), nullptr);
+                          440, HWND(), HMENU(), instance_, nullptr);
     win16::testing::PumpMessages();
     win16::SetUserIdleHook(&FileDialogTest::Idle, this);
   }
-  void TearDown() override { win16::SetUserIdleHook(nullptr, nullptr); }
+  void TearDown() override {
+    win16::SetUserIdleHook(nullptr, nullptr);
+    win16::DestroyModuleInstance(instance_);
+  }
 
   OPENFILENAME Record(const char* filter, DWORD flags) {
     OPENFILENAME ofn{};
@@ -107,6 +114,7 @@ class FileDialogTest : public ::testing::Test {
 
   commdlg_test::ScratchDrives drives_;
   win16::testing::TestDesktop desktop_;
+  HINSTANCE instance_;
   HWND owner_;
   char file_[260] = "";
   std::deque<std::function<void()>> steps_;
@@ -320,22 +328,29 @@ TEST_F(FileDialogTest, OnlyTheSixteenBitRecordSizeIsTaken) {
   EXPECT_EQ(GetActiveWindow(), owner_);
 }
 
-TEST_F(FileDialogTest, ScreenshotsOfBothDialogs) {
+TEST_F(FileDialogTest, ScreenshotsOfBothDialogsInBothLooks) {
   struct Shot {
     const char* name;
     bool save;
     const char* filter;
+    bool threeD;  // the owner's instance registered with the 3-D controls library
   };
-  for (Shot s :
-       {Shot{"filedialog-open", false, kHexFilter}, Shot{"filedialog-save", true, kBinFilter}}) {
+  for (Shot s : {Shot{"filedialog-open", false, kHexFilter, false},
+                 Shot{"filedialog-save", true, kBinFilter, false},
+                 Shot{"filedialog-open-3d", false, kHexFilter, true}}) {
     SCOPED_TRACE(s.name);
+    win16::SetInstance3DLook(instance_, s.threeD);
     OPENFILENAME ofn = Record(s.filter, OFN_HIDEREADONLY);
     Then([&] {
+      // The dialog takes its owner's look: grey 3-D or flat white.
+      EXPECT_EQ(win16::testing::ClientPixel(Dialog(), 2, 2) & 0xFFFFFF,
+                s.threeD ? 0xC0C0C0u : 0xFFFFFFu);
       EXPECT_TRUE(win16::testing::MatchesGolden(win16::testing::CaptureWindow(Dialog()), s.name));
       win16::testing::PressKey(VK_ESCAPE);
     });
     EXPECT_FALSE(s.save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
   }
+  win16::SetInstance3DLook(instance_, false);
 }
 
 }  // namespace
