@@ -45,15 +45,19 @@ bool Inside(HWND hwnd, POINT pt) {
 
 // Unchecks the other automatic radio buttons of this one's group.
 void UncheckGroupMates(HWND hwnd) {
-  HWND dialog = GetParent(hwnd);
-  if (!dialog)
-    return;
-  HWND c = hwnd;
-  for (int guard = 0; guard < 256; ++guard) {
-    c = GetNextDlgGroupItem(dialog, c, FALSE);
-    if (!c || c == hwnd)
+  // The group runs back to the sibling with WS_GROUP and on up to the next one; disabled and
+  // hidden members lose their check too.
+  HWND first = hwnd;
+  while (!(GetStyle(first) & WS_GROUP)) {
+    HWND prev = GetWindow(first, GW_HWNDPREV);
+    if (!prev)
       break;
-    if (IsWindowClass(c, "BUTTON") && (GetStyle(c) & 0x0F) == BS_AUTORADIOBUTTON)
+    first = prev;
+  }
+  for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c != first && (GetStyle(c) & WS_GROUP))
+      break;
+    if (c != hwnd && IsWindowClass(c, "BUTTON") && (GetStyle(c) & 0x0F) == BS_AUTORADIOBUTTON)
       SendMessage(c, BM_SETCHECK, 0, 0);
   }
 }

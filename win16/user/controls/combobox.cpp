@@ -298,7 +298,8 @@ bool ClosedKey(HWND hwnd, ComboState* s, int vk) {
 }
 
 bool KeyDown(HWND hwnd, ComboState* s, int vk, bool alt) {
-  if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+  // F4 alone, or Alt with an arrow, opens and closes; Alt+F4 is the window's, not ours.
+  if ((!alt && vk == VK_F4) || (alt && (vk == VK_DOWN || vk == VK_UP))) {
     if (s->dropped)
       HideList(hwnd, s, true);
     else

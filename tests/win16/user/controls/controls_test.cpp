@@ -326,6 +326,28 @@ TEST_F(ControlsTest, ComboBoxKeyboard) {
   EXPECT_EQ(SendMessage(combo_, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(Count(kCombo, CBN_SELCHANGE), 4);
   EXPECT_EQ(Count(IDCANCEL, BN_CLICKED), 0);
+
+  // Alt+F4 closes the window (as Cancel) instead of opening the list.
+  Press(VK_F4, Modifiers{false, false, true});
+  EXPECT_FALSE(SendMessage(combo_, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(Count(IDCANCEL, BN_CLICKED), 1);
+}
+
+TEST_F(ControlsTest, AutoRadioButtonClearsItsWholeGroup) {
+  const int kFast = 14, kSlow = 15;
+  CheckDlgButton(dialog_, kSlow, 1);
+  EnableWindow(GetDlgItem(dialog_, kSlow), FALSE);  // disabled members are cleared too
+  ClickControl(dialog_, kFast);
+  PumpMessages(dialog_);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kFast), 1u);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kSlow), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 0u);  // another group is left alone
+  CheckDlgButton(dialog_, kCheck, 1);
+  EnableWindow(GetDlgItem(dialog_, kSlow), TRUE);
+  ClickControl(dialog_, kSlow);
+  PumpMessages(dialog_);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kFast), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), 1u);
 }
 
 TEST_F(ControlsTest, ComboBoxMouse) {
