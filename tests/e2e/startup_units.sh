@@ -18,7 +18,9 @@ expect 103 selection 0
 select 101 2
 expect 102 checked false
 expect 103 selection 2
-# Unit2 takes pieces whatever the date.
+# Unit2 takes pieces whatever the date. The list scrolls to show the last line, which puts it
+# where the click before went: wait out the double-click time, or the click starts an update.
+sleep 700
 select 101 3
 expect 102 checked true
 expect 103 selection 1

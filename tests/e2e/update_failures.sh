@@ -63,7 +63,7 @@ LINE=2 expect_failure "Firmware data not found in file (C:\\FIRMWARE\\CDR420.HEX
 expect_eq "$(opcodes_of 1:1:0)" "" "requests after the file without the segment"
 
 # A dump file where no file can be made (not even by root).
-expect_failure "can't create file (Z:\\PROC\\IMAGE.BIN)." 'C:\FIRMWARE\cdr420.hex' 'Z:\PROC\IMAGE.BIN' ''
+expect_failure "can't create file (Z:\\proc\\IMAGE.BIN)." 'C:\FIRMWARE\cdr420.hex' 'Z:\proc\IMAGE.BIN' ''
 
 # Every fault kind of the drive at the first TEST UNIT READY, at the middle piece and at the
 # final TEST UNIT READY. The ROM is rewritten at once, so the final check is the second arrival.

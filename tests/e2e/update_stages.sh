@@ -44,16 +44,20 @@ while True:
                 seen[-1] = (stage, bar)
             else:
                 seen.append((stage, bar))
+# Under the end message every stage is off; whether a dump still came then is up to the pump.
+if seen and seen[-1][0] == 'none':
+    seen.pop()
 print(' '.join('%s/%s' % state for state in seen))
 PY
 )
-expect_eq "$stages" "105/bar 106/bar 107/bar 108/nobar none/nobar" "the stages and the bar, in order"
+expect_eq "$stages" "105/bar 106/bar 107/bar 108/nobar" "the stages and the bar, in order"
 expect_eq "$(dump_eval "$E2E_DIR/end-big.json" "[box_text(b) for b in boxes()]")" \
   "Firmware of selected CD-R unit is updated." "end message of the large image"
 
-# The elapsed seconds and the screens of the stages: 24050 bytes at 12 KB/s: two seconds of download; then three seconds of ROM rewriting.
+# The elapsed seconds and the screens of the stages: 24050 bytes at 12 KB/s: two seconds of
+# download; then five seconds of ROM rewriting.
 bus_replace Device0.4 TransferKBps 12
-bus_replace Device0.4 RomWriteMs 3000
+bus_replace Device0.4 RomWriteMs 5000
 rm -f "$E2E_DIR/virtual-bus.state"
 
 e2e_run <<SCRIPT
@@ -73,15 +77,16 @@ expect 107 enabled true
 expect 108 enabled false
 expect 104 enabled true
 shot $E2E_DIR/stage-download.png
-sleep 2700
+sleep 2200
 expect 105 enabled false
 expect 106 enabled false
 expect 107 enabled false
 expect 108 enabled true
 dump $E2E_DIR/rom1.json
 shot $E2E_DIR/stage-rom.png
-sleep 1000
+sleep 1500
 dump $E2E_DIR/rom2.json
+expect 108 enabled true
 wait-box 20000
 shot $E2E_DIR/end-success.png
 dump $E2E_DIR/end.json
