@@ -175,6 +175,22 @@ TEST_F(PaintingTest, WhatAWindowDrawsShowsOnTheDesktopInZOrder) {
   EXPECT_EQ(testing::DesktopPixel(20, 20), gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND)));
 }
 
+TEST_F(PaintingTest, ChangesArePresentedToTheDisplayWhenTheQueueRunsDry) {
+  HWND w = Shown(10, 10, 50, 50);
+  auto& display = desktop_->Backend();
+  int presented = display.PresentCount();
+  HDC dc = GetDC(w);
+  SetPixel(dc, 5, 5, RGB(255, 0, 0));
+  ReleaseDC(w, dc);
+  EXPECT_EQ(display.PresentCount(), presented);  // nothing is shown in the middle of work
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(display.PresentCount(), presented + 1);
+  EXPECT_EQ(display.Pixel(15, 15), 0xFF0000u);
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(display.PresentCount(), presented + 1);  // no change, no present
+}
+
 TEST_F(PaintingTest, ChildDrawingIsClippedToItselfAndItsAncestors) {
   HWND w = Shown(0, 0, 100, 100);
   HWND child = MakeChild(w, 1, 80, 80, 40, 40);  // reaches past the parent's right and bottom
