@@ -2,6 +2,8 @@
 // the system menu and its keys, minimising to an icon and back, moving by the caption.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_window.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/user/idle.h"
@@ -20,9 +22,12 @@ uint32_t Sys(int index) {
   return gdi::ColorToPixel(GetSysColor(index));
 }
 
-// Where the tests write the pictures they take, for a person to look at.
+// Where the tests write the pictures they take, for a person to look at: beside the test
+// program, wherever it is started from.
 std::string ShotPath(const std::string& name) {
-  return name + ".png";
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return ((error ? std::filesystem::path(".") : exe.parent_path()) / (name + ".png")).string();
 }
 
 class FrameTest : public WindowTest {
