@@ -204,10 +204,12 @@ cancel_save() {
 confirm_ok() {
   printf 'wait-box 10000\nexpect "OK" enabled true\nclick "OK"\nwait-gone\n'
 }
-# Script lines that take the final message box of an update into $1 and close it, then make the
-# main window current again.
+# Script lines that take the final message box of an update into $1 (and a screenshot into $2
+# when given) and close it, then make the main window current again.
 end_box() {
-  printf 'wait-box 60000\ndump %s\nclick "OK"\nwait-gone\nsleep 300\nwait-window "Ketra CD-R Firmware Updater"\n' "$1"
+  printf 'wait-box 60000\ndump %s\n' "$1"
+  [ -z "${2:-}" ] || printf 'shot %s\n' "$2"
+  printf 'click "OK"\nwait-gone\nsleep 300\nwait-window "Ketra CD-R Firmware Updater"\n'
 }
 
 # Compares screenshot $2 with the golden image tests/golden/$1.png (see png_compare.py).

@@ -28,7 +28,7 @@ $(confirm_ok)"
 $STARTUP
 select 101 ${LINE:-1}
 $dialogs
-$(end_box "$E2E_DIR/end.json")
+$(end_box "$E2E_DIR/end.json" "$E2E_DIR/end.png")
 expect 1 enabled true
 expect 101 enabled true
 expect 101 items "$LIST_BEFORE"
@@ -49,41 +49,43 @@ SCRIPT
   expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "boxes after: $message"
   # A failure after the image went over leaves the drive flashed (STATE), the list as it was.
   expect_eq "$(state_of 0.4)" "${STATE:-}" "the drive's state after: $message"
+  [ -z "${SHOT:-}" ] || expect_shot "e2e-end-$SHOT" "$E2E_DIR/end.png"
 }
 
 # The file goes away while the confirmation is up.
 cp "$E2E_DIR/firmware/cdr420.hex" "$E2E_DIR/firmware/gone.hex"
 remove_gone() { rm "$E2E_DIR/firmware/gone.hex"; }
-expect_failure "can't open file (C:\\FIRMWARE\\GONE.HEX)." 'C:\FIRMWARE\gone.hex' '' remove_gone
+SHOT=open-file expect_failure "can't open file (C:\\FIRMWARE\\GONE.HEX)." 'C:\FIRMWARE\gone.hex' '' remove_gone
 expect_eq "$(opcodes_of 0:4:0)" "" "requests after the missing file"
 
 # A HEX file with nothing in the WR-24's segment 3 or above.
-LINE=2 expect_failure "Firmware data not found in file (C:\\FIRMWARE\\CDR420.HEX, Segment:3)." \
+LINE=2 SHOT=no-data expect_failure "Firmware data not found in file (C:\\FIRMWARE\\CDR420.HEX, Segment:3)." \
   'C:\FIRMWARE\cdr420.hex' '' ''
 expect_eq "$(opcodes_of 1:1:0)" "" "requests after the file without the segment"
 
 # A dump file where no file can be made (not even by root).
-expect_failure "can't create file (Z:\\proc\\IMAGE.BIN)." 'C:\FIRMWARE\cdr420.hex' 'Z:\proc\IMAGE.BIN' ''
+SHOT=create-file expect_failure "can't create file (Z:\\proc\\IMAGE.BIN)." 'C:\FIRMWARE\cdr420.hex' 'Z:\proc\IMAGE.BIN' ''
 
 # Every fault kind of the drive at the first TEST UNIT READY, at the middle piece and at the
 # final TEST UNIT READY. The ROM is rewritten at once, so the final check is the second arrival.
 bus_replace Device0.4 RomWriteMs 0
 cp "$E2E_DIR/virtual-bus.ini" "$E2E_DIR/virtual-bus.orig"
 for fault in \
-  "status=02|ASPI error (code:02h, The request was aborted by the host) detected." \
-  "host=11|Host Adapter error (code:11h, The drive does not answer on the SCSI bus) detected." \
-  "target=18|Target error (code:18h, The drive is reserved by another host) detected." \
-  "sense=03/0C/00|SCSI error (code:03h, The drive could not write its memory) detected." \
-  "ua=20|SCSI error (code:06h, The drive was reset or its firmware changed) detected."; do
-  effect=${fault%%|*}
-  message=${fault#*|}
+  "status=02|aspi|ASPI error (code:02h, The request was aborted by the host) detected." \
+  "host=11|host|Host Adapter error (code:11h, The drive does not answer on the SCSI bus) detected." \
+  "target=18|target|Target error (code:18h, The drive is reserved by another host) detected." \
+  "sense=03/0C/00|scsi|SCSI error (code:03h, The drive could not write its memory) detected." \
+  "ua=20||SCSI error (code:06h, The drive was reset or its firmware changed) detected."; do
+  IFS='|' read -r effect shot message <<<"$fault"
   for at in "TUR nth=1|00|" "WRITEBUFFER piece=2|00 3B 3B|" \
     "TUR nth=2|00 3B 3B 3B 00|Revision=\"1.30\" Date=97/09/15"; do
     IFS='|' read -r where requests state <<<"$at"
     cp "$E2E_DIR/virtual-bus.orig" "$E2E_DIR/virtual-bus.ini"
     rm -f "$E2E_DIR/virtual-bus.state"
     bus_set Device0.4 "Fault=$where $effect"
-    STATE=$state expect_failure "$message" 'C:\FIRMWARE\cdr420.hex' '' ''
+    # One screen of each kind of message, taken at the first TEST UNIT READY.
+    [ "$where" = "TUR nth=1" ] && SHOT=$shot || SHOT=
+    STATE=$state SHOT=$SHOT expect_failure "$message" 'C:\FIRMWARE\cdr420.hex' '' ''
     # UNIT ATTENTION is retried 16 times before it counts as the failure.
     if [ "$effect" = ua=20 ] && [ "$where" = "WRITEBUFFER piece=2" ]; then
       requests="00 3B$(printf ' 3B%.0s' $(seq 17))"

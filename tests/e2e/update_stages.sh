@@ -17,7 +17,12 @@ $(open_file 'C:\FIRMWARE\big.hex')
 $(confirm_ok)
 wait-window "Ketra CD-R Firmware Updater" 10000
 expect 108 text "Waiting For ROM Update"
-$(for i in $(seq 1500); do echo dump; done)
+$(for i in $(seq 1500); do
+  echo dump
+  # Turns of the pump come with the file's buffers and the code's percentages, not with time.
+  [ "$i" -eq 10 ] && echo "shot $E2E_DIR/stage-reading.png"
+  [ "$i" -eq 200 ] && echo "shot $E2E_DIR/stage-edc.png"
+done)
 $(end_box "$E2E_DIR/end-big.json")
 key Escape
 wait-gone
@@ -53,6 +58,8 @@ PY
 expect_eq "$stages" "105/bar 106/bar 107/bar 108/nobar" "the stages and the bar, in order"
 expect_eq "$(dump_eval "$E2E_DIR/end-big.json" "[box_text(b) for b in boxes()]")" \
   "Firmware of selected CD-R unit is updated." "end message of the large image"
+expect_shot e2e-stage-reading "$E2E_DIR/stage-reading.png"
+expect_shot e2e-stage-edc "$E2E_DIR/stage-edc.png"
 
 # The elapsed seconds and the screens of the stages: 24050 bytes at 12 KB/s: two seconds of
 # download; then five seconds of ROM rewriting.
@@ -100,6 +107,9 @@ key Escape
 wait-gone
 SCRIPT
 expect_rc 0
+expect_shot e2e-stage-download "$E2E_DIR/stage-download.png"
+expect_shot e2e-stage-rom "$E2E_DIR/stage-rom.png"
+expect_shot e2e-end-success "$E2E_DIR/end-success.png"
 # The elapsed seconds went on counting while the drive was busy.
 seconds() {
   dump_eval "$1" "[int(find(102, w)['text'].split()[0]) for w in d['windows'] if any(c['id'] == 108 for c in w['children'])][0]"
