@@ -6,6 +6,7 @@
 #include "tests/win16/commdlg/drive_fixture.h"
 #include "win16/commdlg/file_filter.h"
 #include "win16/commdlg/file_name_resolution.h"
+#include "win16/kernel/system_profile.h"
 
 namespace {
 
@@ -93,6 +94,16 @@ TEST_F(TypedNameTest, ActualCaseSpellsExistingComponentsAsTheHostDoes) {
   EXPECT_EQ(win16::commdlg::KindOf("C:\\fw\\none.hex"), win16::commdlg::PathKind::Missing);
   EXPECT_EQ(win16::commdlg::FolderPart("C:\\NEW.HEX"), "C:\\");
   EXPECT_EQ(win16::commdlg::NamePart("C:\\FW\\NEW.HEX"), "NEW.HEX");
+}
+
+TEST(DbcsPathTest, ATrailByteBackslashIsNoSeparator) {
+  int saved = win16::MutableSystemProfile().codePage;
+  win16::MutableSystemProfile().codePage = 932;
+  const std::string path = "C:\\FW\\\x83\x5C.HEX";  // the name is one double-byte character
+  EXPECT_EQ(win16::commdlg::NamePart(path), "\x83\x5C.HEX");
+  EXPECT_EQ(win16::commdlg::FolderPart(path), "C:\\FW");
+  win16::MutableSystemProfile().codePage = saved;
+  EXPECT_EQ(win16::commdlg::NamePart(path), ".HEX");  // in 1252 it is a backslash
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "win16/kernel/system_profile.h"
 #include "win16/user/controls/edit_model.h"
 
 namespace {
@@ -102,5 +103,38 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 "one two  three", 9, 9}),
     [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// In code page 932 a double-byte character is one step for the caret and for Back, and its
+// second byte is never cased, even where it looks like a letter or a backslash.
+TEST(EditModelDbcsTest, DoubleByteCharactersAreNeverSplit) {
+  int saved = win16::MutableSystemProfile().codePage;
+  win16::MutableSystemProfile().codePage = 932;
+  EditModel m;
+  m.text =
+      "A\x83\x5C"
+      "B";  // A, a character whose trail byte is 0x5C, B
+  EXPECT_EQ(m.Next(1), 3);
+  EXPECT_EQ(m.Previous(3), 1);
+  EXPECT_EQ(m.Clamp(2), 1);
+  m.MoveTo(3, false);
+  EXPECT_TRUE(m.DeleteBackward());
+  EXPECT_EQ(m.text, "AB");
+  EXPECT_EQ(m.caret, 1);
+
+  EditModel upper;
+  upper.textCase = EditCase::Upper;
+  upper.ReplaceSelection("\x82\x61x", true);  // the trail byte 0x61 is no 'a'
+  EXPECT_EQ(upper.text, "\x82\x61X");
+  // The limit never leaves half a character behind.
+  EditModel limited;
+  limited.limit = 2;
+  limited.ReplaceSelection("A\x83\x5C", true);
+  EXPECT_EQ(limited.text, "A");
+  win16::MutableSystemProfile().codePage = saved;
+}
 
 }  // namespace
