@@ -304,6 +304,27 @@ TEST_F(FileDialogTest, AnUnreadableDriveIsReportedAndTheDialogStaysUsable) {
   EXPECT_STREQ(file_, "C:\\FW\\NEW.HEX");
 }
 
+TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBack) {
+  char title[20] = "unchanged";
+  OPENFILENAME ofn = Record(kHexFilter, OFN_FILEMUSTEXIST);
+  ofn.lpstrFileTitle = title;
+  ofn.nMaxFileTitle = sizeof title;
+  Then([&] {
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(Dialog(), chx1)));
+    EXPECT_FALSE(IsDlgButtonChecked(Dialog(), chx1));
+    win16::testing::ClickControl(Dialog(), chx1);
+  });
+  Then([&] {
+    EXPECT_TRUE(IsDlgButtonChecked(Dialog(), chx1));
+    SetFocus(GetDlgItem(Dialog(), edt1));
+  });
+  ThenType("old.hex");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_TRUE(ofn.Flags & OFN_READONLY);
+  EXPECT_STREQ(title, "OLD.HEX");
+}
+
 TEST_F(FileDialogTest, ABufferTooSmallFailsWithItsCodeAndLeavesTheBufferAlone) {
   std::strcpy(file_, "A.HEX");
   OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
