@@ -2,6 +2,7 @@
 // follows typed names, patterns and paths, checks the choice and hands back its full DOS path.
 #include "win16/commdlg/file_dialog.h"
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
@@ -81,12 +82,15 @@ bool IsRoot(const std::string& folder) {
   return folder.size() <= 3;
 }
 
+// The drives list shows "c:" for drive C, as the platform's dialogs did.
+std::string DriveItem(char letter) {
+  return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) + ":";
+}
+
 void SelectDriveOf(HWND dialog, const std::string& folder) {
-  std::string drive =
-      folder.empty()
-          ? std::string()
-          : std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(folder[0])))) +
-                ":";
+  if (folder.empty())
+    return;
+  std::string drive = DriveItem(folder[0]);
   SendDlgItemMessage(dialog, cmb2, CB_SELECTSTRING, static_cast<WPARAM>(-1),
                      reinterpret_cast<LPARAM>(drive.c_str()));
 }
@@ -175,8 +179,10 @@ bool Deliver(HWND dialog, FileDialog* d, const std::string& path) {
     else
       ofn->Flags &= ~OFN_READONLY;
   }
+  // As on the platform, the chosen file's folder becomes the current one (relative names the
+  // program opens later start there) unless the caller asked to keep it.
   if (!(ofn->Flags & OFN_NOCHANGEDIR))
-    SetCurrentDosDirectory(d->folder);
+    SetCurrentDosDirectory(FolderPart(path));
   return true;
 }
 
@@ -272,8 +278,7 @@ void DriveChanged(HWND dialog, FileDialog* d) {
 
 void FillDrives(HWND dialog) {
   for (char letter : DriveLetters()) {
-    std::string item(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
-    item += ":";
+    std::string item = DriveItem(letter);
     SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
 }

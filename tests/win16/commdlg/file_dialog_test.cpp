@@ -184,6 +184,13 @@ TEST_F(FileDialogTest, TypedPathsInAnyCaseResolveThroughTheDriveMap) {
     ASSERT_TRUE(GetOpenFileName(&ofn));
     EXPECT_STREQ(file_, c.chosen);
   }
+  // Choosing elsewhere moves the current folder, unless the caller keeps it.
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+  ThenType("\\dump\\out.bin");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\DUMP\\OUT.BIN");
+  EXPECT_EQ(win16::CurrentDosDirectory(), "C:\\FW");
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -232,13 +239,14 @@ TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAndTakesNewNamesAtOnce) {
   ASSERT_TRUE(GetSaveFileName(&ofn));
   EXPECT_STREQ(file_, "C:\\DUMP\\OUT.BIN");
   EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(win16::CurrentDosDirectory(), "C:\\DUMP");
 
   desktop_.ClearBoxes();
   ofn = Record(kBinFilter, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
   ThenType("image.bin");
   ThenKey(VK_RETURN);
   ASSERT_TRUE(GetSaveFileName(&ofn));
-  // The folder chosen last time is where the next dialog starts.
+  // The path left in the buffer names the folder the next dialog starts in.
   EXPECT_STREQ(file_, "C:\\DUMP\\image.bin");
   EXPECT_TRUE(Boxes().empty());
 }
