@@ -35,3 +35,15 @@ expect_eq "$(grep '^aspi: [0-9]:[0-9]:0 cdb' "$E2E_DIR/err.txt" | grep -vc 'cdb 
   "requests other than INQUIRY"
 expect_eq "$(dump_eval "$E2E_DIR/main.json" "find(100)['text']")" \
   "SCSI ID Vender   Product          Ver. Date" "header text"
+
+# With -N drives are matched by vendor alone: the first KETRA entry (CDR-420's) takes the
+# CDR-880 too, with its unit type, and its date rule ticks the box for that drive's 1998 firmware.
+e2e_run -n <<SCRIPT
+$STARTUP
+select 101 3
+expect 102 checked true
+expect 103 selection 0
+key Escape
+wait-gone
+SCRIPT
+expect_rc 0
