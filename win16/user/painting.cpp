@@ -62,6 +62,8 @@ Window* FindPaint(Window& w, HWND filter, bool inFilter) {
   inFilter = inFilter || !filter || w.handle == filter;
   if (inFilter && (w.hasUpdate || w.ncPaintPending))
     return &w;
+  if (w.iconic)
+    return nullptr;  // a minimised window shows its icon, not its children
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     Window* c = FindWindowRecord(*it);
     if (!c)
@@ -92,7 +94,7 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
     area = Offset(RECT{0, 0, static_cast<int16_t>(w.rect.right - w.rect.left),
                        static_cast<int16_t>(w.rect.bottom - w.rect.top)},
                   -w.client.left, -w.client.top);
-  for (HWND c : w.children) {
+  for (HWND c : w.iconic ? std::vector<HWND>{} : w.children) {
     Window* cw = FindWindowRecord(c);
     if (!cw || !(cw->style & WS_VISIBLE))
       continue;
@@ -175,7 +177,8 @@ HDC MakeWindowDC(Window& w, bool wholeWindow, const RECT* clipClient) {
     POINT ao = ClientOrigin(*a);
     clip = Intersect(clip, Offset(ClientBounds(*a), ao.x - topOrigin.x, ao.y - topOrigin.y));
   }
-  if (!IsVisibleChain(w))
+  // Hidden windows, and the children of a minimised window, draw nothing.
+  if (!IsVisibleChain(w) || (&w != top && top->iconic))
     clip = RECT{0, 0, 0, 0};
   HDC dc = gdi::CreateSurfaceDC(top->surface.get(), ox, oy, clip);
   if (dc)

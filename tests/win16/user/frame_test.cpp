@@ -190,6 +190,8 @@ TEST_F(FrameTest, AltSpaceOpensTheSystemMenuWithItsItemsGreyedAsTheStylesSay) {
 
 TEST_F(FrameTest, MinimizeBoxMakesAnIconThatADoubleClickRestores) {
   HWND w = Framed("Iconic", 40, 40);
+  HWND child = MakeChild(w, 1, 0, 0, 100, 50);
+  PumpMessages();
   RECT before;
   GetWindowRect(w, &before);
   // The minimize box is the rightmost box of the caption.
@@ -203,6 +205,12 @@ TEST_F(FrameTest, MinimizeBoxMakesAnIconThatADoubleClickRestores) {
   EXPECT_TRUE(IsWindowVisible(w));
   // The icon stands on the desktop: the class has none, so the system's application icon.
   EXPECT_EQ(testing::DesktopPixel(icon.left + 1, icon.top + 3), 0x000000u);
+  EXPECT_EQ(testing::DesktopPixel(icon.left + 10, icon.top + 5), 0x000080u);
+  EXPECT_EQ(Log().Count(child, WM_PAINT), 1);  // once when shown, never over the icon
+  HDC dc = GetDC(child);
+  RECT all{0, 0, 100, 50};
+  FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(child, dc);
   EXPECT_EQ(testing::DesktopPixel(icon.left + 10, icon.top + 5), 0x000080u);
   EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame-iconic")));
   testing::DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
