@@ -392,6 +392,7 @@ TEST_F(DialogTest, EscapeAndCloseBecomeCancel) {
 
 TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
   HWND owner = Create();
+  SetFocus(Item(owner, kCheck));
   bool ownerEnabledInside = true;
   Then([&] {
     ownerEnabledInside = IsWindowEnabled(owner) != 0;
@@ -403,6 +404,7 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerUntilItEnds) {
   EXPECT_FALSE(ownerEnabledInside);  // the owner's top-level window, from a child handle
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), Item(owner, kCheck));  // the focus comes back where it was
 }
 
 TEST_F(DialogTest, ModalLoopServesTheIdleHookAndOtherWindowsPaint) {
