@@ -202,6 +202,18 @@ void AdvanceClock(DWORD ms, DWORD stepMs) {
   }
 }
 
+bool RunUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs) {
+  if (stepMs == 0)
+    stepMs = 1;
+  PumpMessages();
+  for (DWORD waited = 0; !done(); waited += stepMs) {
+    if (waited >= timeoutMs)
+      return false;
+    AdvanceClock(stepMs);
+  }
+  return true;
+}
+
 uint32_t DesktopPixel(int x, int y) {
   return user::DesktopSurface().Pixel(x, y);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ void ClearQuit();
 // Lets `ms` milliseconds pass on the virtual clock, pumping after every `stepMs` (0: one jump),
 // so timers fire as they fall due.
 void AdvanceClock(DWORD ms, DWORD stepMs = 0);
+// Pumps and lets time pass in `stepMs` steps until `done` holds or `timeoutMs` have passed;
+// returns whether it held.
+bool RunUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD stepMs = 10);
 
 // Pixels (0x00RRGGBB): the composed desktop, and a window's own surface at client coordinates
 // (what the window drew, even where another window covers it).

@@ -281,10 +281,15 @@ TEST_F(WindowsTest, TimersFireWhenDueOnTheVirtualClockAndCoalesce) {
   EXPECT_EQ(Log().Count(w, WM_TIMER), 2);
   testing::AdvanceClock(300, 100);
   EXPECT_EQ(Log().Count(w, WM_TIMER), 5);
+  DWORD start = ClockNow();
+  int before = Log().Count(w, WM_TIMER);
+  EXPECT_TRUE(testing::RunUntil([&] { return Log().Count(w, WM_TIMER) == before + 2; }, 1000));
+  EXPECT_EQ(ClockNow() - start, 200u);
+  EXPECT_FALSE(testing::RunUntil([] { return false; }, 50));
   EXPECT_TRUE(KillTimer(w, 5));
   EXPECT_FALSE(KillTimer(w, 5));
   testing::AdvanceClock(1000);
-  EXPECT_EQ(Log().Count(w, WM_TIMER), 5);
+  EXPECT_EQ(Log().Count(w, WM_TIMER), 7);
 }
 
 TEST_F(WindowsTest, TimersWaitBehindOtherMessagesAndCallTheirProcedure) {
