@@ -127,6 +127,11 @@ e2e_keep_trace() {
 }
 
 expect_rc() {
+  # The undefined-behaviour checker reports and goes on: its reports fail the scenario here.
+  if grep -q 'runtime error:' "$E2E_DIR/err.txt"; then
+    grep 'runtime error:' "$E2E_DIR/err.txt" | head -5 >&2
+    fail "undefined behaviour reported"
+  fi
   [ "$E2E_RC" -eq "$1" ] || {
     sed -n '1,40p' "$E2E_DIR/err.txt" | grep -v '^aspi:' >&2
     fail "exit code $E2E_RC, expected $1"
