@@ -215,11 +215,6 @@ int BeepCount() {
   return State().beepCount;
 }
 
-void ResetDesktopState() {
-  Desktop& d = D();
-  d.damaged = false;
-}
-
 void CloseDesktop() {
   auto& s = State();
   // Windows go away with their messages, as if the program had closed them.

@@ -162,7 +162,6 @@ void EnsureDesktop();
 display::Backend* Backend();
 void PollBackend();
 void FlushDisplay();
-void ResetDesktopState();
 
 // Focus and activation.
 void ActivateWindow(Window* w, UINT how);
