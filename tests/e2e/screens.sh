@@ -15,6 +15,7 @@ for variant in "3d-guifont|3.95|Arial,-11|builtin" "3d-system|3.95||builtin" \
   e2e_run <<SCRIPT
 $STARTUP
 shot $E2E_DIR/main-$name.png
+dump $E2E_DIR/main-$name.json
 click "About..."
 wait-window "About Ketra CD-R Firmware Updater" 10000
 shot $E2E_DIR/about-$name.png
@@ -26,6 +27,12 @@ key Escape
 wait-gone
 SCRIPT
   expect_rc 0
+  # The header's columns sit over the list's text: inside the list's border, 3 pixels wide on
+  # systems before 3.95 and 4 from then on.
+  border=$([ "$version" = 3.95 ] && echo 4 || echo 3)
+  expect_eq "$(dump_eval "$E2E_DIR/main-$name.json" \
+    "[find(100)['rect'][0] - find(101)['rect'][0], find(101)['rect'][2] - find(100)['rect'][2]]")" \
+    "$border|$((2 * border))" "$name: the header's place over the list"
   expect_shot "main-$name" "$E2E_DIR/main-$name.png"
   expect_shot "about-$name" "$E2E_DIR/about-$name.png"
 done
