@@ -360,6 +360,15 @@ TEST_F(ControlsTest, ComboBoxMouse) {
   ASSERT_TRUE(SendMessage(combo_, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(GetFocus(), combo_);
 
+  // The dropped list answers as a list: its items, its selection, where a row is.
+  HWND dropped = GetTopWindow(HWND());
+  ASSERT_TRUE(IsWindowVisible(dropped));
+  EXPECT_EQ(SendMessage(dropped, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(dropped, LB_GETCURSEL, 0, 0), 0);
+  char row[16];
+  EXPECT_EQ(SendMessage(dropped, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(row)), 4);
+  EXPECT_STREQ(row, "Beta");
+
   // The list lies below the field: a click on its third row takes "Gamma" and closes.
   RECT r;
   GetWindowRect(combo_, &r);
