@@ -51,3 +51,12 @@ SCRIPT
 expect_rc 0
 expect_eq "$(grep '^aspi: [0-9]:[0-9]:0 cdb' "$E2E_DIR/err.txt" | grep -vc 'cdb 12 ')" 0 \
   "requests other than INQUIRY"
+
+# The system menu's Close ends the program as well.
+e2e_run <<SCRIPT
+$STARTUP
+key Space alt
+key C
+wait-gone
+SCRIPT
+expect_rc 0
