@@ -51,3 +51,23 @@ check_drive 2 1:1:0 wr24.hex "[1:1:0] VOSKEL   WR-24            3.11 1997/12/01"
   'Revision="3.11" Date=97/12/01' "00 3B 00"
 check_drive 3 1:5:0 cdr880.hex "[1:5:0] KETRA    CDR-880          2.05 1998/03/02" \
   'Revision="2.05" Date=98/03/02' "00 3B 3B 3B 3B 3B 00"
+
+# A rescan that finds fewer drives: the CDR-880 stops answering after its update, so the list
+# shrinks to three lines and the selection moves from the fourth to the last one.
+rm -f "$E2E_DIR/virtual-bus.state"
+bus_set Device1.5 "Fault=INQUIRY nth=2 host=11"
+e2e_run <<SCRIPT
+$STARTUP
+select 101 3
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+expect 101 items "[0:2:0] KETRA    CDR-420          1.02 1996/11/15|[0:4:0] KETRA    CDR-420          1.21 1997/08/20|[1:1:0] VOSKEL   WR-24            3.04 1997/04/04"
+expect 101 selection 2
+expect 102 checked false
+expect 103 selection 2
+key Escape
+wait-gone
+SCRIPT
+expect_rc 0
