@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -331,6 +332,23 @@ TEST_F(FileDialogTest, TheReadOnlyBoxShowsUnlessHiddenAndItsStateComesBack) {
   ASSERT_TRUE(GetOpenFileName(&ofn));
   EXPECT_TRUE(ofn.Flags & OFN_READONLY);
   EXPECT_STREQ(title, "OLD.HEX");
+}
+
+TEST_F(FileDialogTest, AStartFolderThatVanishedIsReportedOnceTheDialogShows) {
+  ASSERT_TRUE(win16::SetCurrentDosDirectory("C:\\FW\\SUB"));
+  std::filesystem::remove(drives_.Host("FW/SUB"));
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  desktop_.QueueBoxAnswer(IDOK);  // the box comes before the first step could queue it
+  Then([&] {
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text.substr(0, 10), "C:\\FW\\SUB\n");
+    EXPECT_TRUE(IsWindowVisible(Boxes()[0].owner));
+    EXPECT_TRUE(Files().empty());
+  });
+  ThenType("..\\new.hex");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\FW\\NEW.HEX");
 }
 
 TEST_F(FileDialogTest, ABufferTooSmallFailsWithItsCodeAndLeavesTheBufferAlone) {
