@@ -7,7 +7,8 @@ source "$(dirname "$0")/lib.sh" || exit 1
 # The stages in order: a large firmware file makes each stage take many turns of the message
 # pump, and the script dumps the window tree at every turn.
 python3 "$E2E_LIB_DIR/make_big_hex.py" "$E2E_DIR/firmware/big.hex" 1 300000
-bus_replace Device0.4 TransferKBps 3000
+# Pieces that arrive at once keep the download to a few turns, so the dumps last to the ROM update.
+bus_replace Device0.4 TransferKBps 0
 bus_replace Device0.4 RomWriteMs 1000
 e2e_run <<SCRIPT
 $STARTUP

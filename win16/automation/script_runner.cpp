@@ -41,6 +41,10 @@ struct Runner {
   ScriptedBackend* backend = nullptr;
   HWND current;
   bool holdShift = false, holdCtrl = false, holdAlt = false;
+  // The last click pushed, so that two clicks a script means as single ones never merge.
+  bool clicked = false;
+  POINT lastClick{0, 0};
+  DWORD lastClickTime = 0;
   // The command in progress.
   bool started = false;
   DWORD startTime = 0;
@@ -138,7 +142,24 @@ POINT CenterOf(HWND hwnd) {
   return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
+// The window system joins two clicks at one spot within its double-click time; a script's single
+// clicks wait that long when they would land where the previous one did (a list that scrolled
+// under the mouse, say), so they stay single as the script means them.
+constexpr DWORD kDoubleClickGuardMs = 600;
+constexpr int kDoubleClickSlop = 4;
+
+bool ClickWouldJoinPrevious(POINT at) {
+  const Runner& r = TheRunner();
+  return r.clicked && ClockNow() - r.lastClickTime < kDoubleClickGuardMs &&
+         std::abs(at.x - r.lastClick.x) <= kDoubleClickSlop &&
+         std::abs(at.y - r.lastClick.y) <= kDoubleClickSlop;
+}
+
 void PushClick(POINT at, int clicks) {
+  Runner& r = TheRunner();
+  r.clicked = true;
+  r.lastClick = at;
+  r.lastClickTime = ClockNow();
   InputEvent move = Event(EventType::MouseMove);
   move.x = at.x;
   move.y = at.y;
@@ -306,6 +327,7 @@ Step ClickListItem(const ScriptCommand& command, HWND list, int index) {
   }
   POINT at{static_cast<int16_t>((item.left + item.right) / 2), static_cast<int16_t>((item.top + item.bottom) / 2)};
   ClientToScreen(list, &at);
+  if (ClickWouldJoinPrevious(at)) return Step::Waiting;
   PushClick(at, 1);
   return Step::Done;
 }
@@ -319,7 +341,10 @@ Step Select(const ScriptCommand& command) {
   if (cls == "LISTBOX") return ClickListItem(command, control, index);
   if (cls != "COMBOBOX") Fail(command, command.args[0] + " is no list box or combo box");
   if (r.phase == 0) {
-    if (!SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) PushClick(CenterOf(control), 1);
+    if (!SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) {
+      if (ClickWouldJoinPrevious(CenterOf(control))) return Step::Waiting;
+      PushClick(CenterOf(control), 1);
+    }
     r.phase = 1;
     return Step::Acted;
   }
@@ -343,6 +368,7 @@ Step Select(const ScriptCommand& command) {
   POINT at{static_cast<int16_t>((client.left + client.right) / 2),
            static_cast<int16_t>(client.top + index * height + height / 2)};
   ClientToScreen(list, &at);
+  if (ClickWouldJoinPrevious(at)) return Step::Waiting;
   PushClick(at, 1);
   return Step::Done;
 }
@@ -376,6 +402,7 @@ Step Run(const ScriptCommand& command) {
   }
   if (verb == "click" || verb == "double-click") {
     HWND control = ResolveControl(command, 0);
+    if (ClickWouldJoinPrevious(CenterOf(control))) return Step::Waiting;
     PushClick(CenterOf(control), verb == "click" ? 1 : 2);
     return Step::Done;
   }
