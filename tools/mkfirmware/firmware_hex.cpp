@@ -27,9 +27,9 @@ std::string Record(uint8_t type, uint16_t address, const uint8_t* data, size_t n
   return line + buf;
 }
 
-std::string SegmentRecordFor(const FirmwareSpec& spec, unsigned segment) {
+std::string SegmentRecordFor(const FirmwarePlan& plan, unsigned segment) {
   uint8_t data[2];
-  if (spec.records == SegmentRecord::Extended02) {
+  if (plan.records == SegmentRecord::Extended02) {
     data[0] = static_cast<uint8_t>(segment << 4);  // base paragraph segment * 0x1000
     data[1] = 0;
     return Record(0x02, 0, data, 2);
@@ -40,13 +40,13 @@ std::string SegmentRecordFor(const FirmwareSpec& spec, unsigned segment) {
 }
 
 // The image bytes from address 0 of the first segment: header area, identity, filler.
-std::vector<uint8_t> ImageBytes(const FirmwareSpec& spec) {
-  std::vector<uint8_t> bytes(kHeaderArea + spec.size, 0xFF);
-  std::string rev = spec.revision;
+std::vector<uint8_t> ImageBytes(const FirmwarePlan& plan) {
+  std::vector<uint8_t> bytes(kHeaderArea + plan.size, 0xFF);
+  std::string rev = plan.revision;
   rev.resize(4, ' ');
   std::memcpy(&bytes[kHeaderArea], rev.data(), 4);
-  std::memcpy(&bytes[kHeaderArea + 4], spec.date.data(), 3);
-  uint32_t x = spec.seed ? spec.seed : 1;
+  std::memcpy(&bytes[kHeaderArea + 4], plan.date.data(), 3);
+  uint32_t x = plan.seed ? plan.seed : 1;
   for (size_t i = kHeaderArea + 7; i < bytes.size(); ++i) {
     x ^= x << 13;  // xorshift: varied bytes, the same for the same seed
     x ^= x >> 17;
@@ -79,33 +79,33 @@ bool ParseDate(const char* text, std::array<uint8_t, 3>& out) {
 
 }  // namespace
 
-std::string WriteFirmwareHex(const FirmwareSpec& spec, std::string& error) {
-  if (spec.size < 7) {
+std::string WriteFirmwareHex(const FirmwarePlan& plan, std::string& error) {
+  if (plan.size < 7) {
     error = "the size must hold the 7-byte identity block";
     return "";
   }
-  if (spec.recordLength < 1 || spec.recordLength > 255) {
+  if (plan.recordLength < 1 || plan.recordLength > 255) {
     error = "records hold 1 to 255 data bytes";
     return "";
   }
-  uint64_t last = uint64_t{spec.segment} + (uint64_t{kHeaderArea} + spec.size - 1) / 65536;
-  unsigned maxSegment = spec.records == SegmentRecord::Extended02 ? 15 : 255;
+  uint64_t last = uint64_t{plan.segment} + (uint64_t{kHeaderArea} + plan.size - 1) / 65536;
+  unsigned maxSegment = plan.records == SegmentRecord::Extended02 ? 15 : 255;
   if (last > maxSegment) {
     error = "the firmware runs past segment " + std::to_string(maxSegment) +
             ", the last these segment records can name";
     return "";
   }
-  std::vector<uint8_t> bytes = ImageBytes(spec);
+  std::vector<uint8_t> bytes = ImageBytes(plan);
   std::string text;
   unsigned current = ~0u;
-  for (size_t pos = spec.fillHeader ? 0 : kHeaderArea; pos < bytes.size();) {
-    unsigned segment = spec.segment + static_cast<unsigned>(pos / 65536);
+  for (size_t pos = plan.fillHeader ? 0 : kHeaderArea; pos < bytes.size();) {
+    unsigned segment = plan.segment + static_cast<unsigned>(pos / 65536);
     uint32_t address = static_cast<uint32_t>(pos % 65536);
     if (segment != current) {
-      text += SegmentRecordFor(spec, segment);
+      text += SegmentRecordFor(plan, segment);
       current = segment;
     }
-    size_t n = spec.recordLength;
+    size_t n = plan.recordLength;
     n = std::min<size_t>(n, bytes.size() - pos);
     n = std::min<size_t>(n, 65536 - address);  // a record never crosses into the next segment
     text += Record(0x00, static_cast<uint16_t>(address), &bytes[pos], n);
@@ -115,13 +115,13 @@ std::string WriteFirmwareHex(const FirmwareSpec& spec, std::string& error) {
   return text;
 }
 
-bool ParseArguments(int argc, char** argv, FirmwareSpec& spec, std::string& out,
+bool ParseArguments(int argc, char** argv, FirmwarePlan& plan, std::string& out,
                     std::string& error) {
   out = "-";
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     if (opt == "--fill-header") {
-      spec.fillHeader = true;
+      plan.fillHeader = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -135,26 +135,26 @@ bool ParseArguments(int argc, char** argv, FirmwareSpec& spec, std::string& out,
       out = value;
     } else if (opt == "--segment") {
       ok = ParseNumber(value, 255, n);
-      spec.segment = static_cast<unsigned>(n);
+      plan.segment = static_cast<unsigned>(n);
     } else if (opt == "--records") {
       ok = std::strcmp(value, "02") == 0 || std::strcmp(value, "ff") == 0 ||
            std::strcmp(value, "FF") == 0;
-      spec.records =
+      plan.records =
           std::strcmp(value, "02") == 0 ? SegmentRecord::Extended02 : SegmentRecord::Select0xFF;
     } else if (opt == "--revision") {
       ok = std::strlen(value) <= 4;
-      spec.revision = value;
+      plan.revision = value;
     } else if (opt == "--date") {
-      ok = ParseDate(value, spec.date);
+      ok = ParseDate(value, plan.date);
     } else if (opt == "--size") {
       ok = ParseNumber(value, 0xFFFFFF, n);
-      spec.size = static_cast<uint32_t>(n);
+      plan.size = static_cast<uint32_t>(n);
     } else if (opt == "--record-length") {
       ok = ParseNumber(value, 255, n);
-      spec.recordLength = static_cast<unsigned>(n);
+      plan.recordLength = static_cast<unsigned>(n);
     } else if (opt == "--seed") {
       ok = ParseNumber(value, 0xFFFFFFFF, n);
-      spec.seed = static_cast<uint32_t>(n);
+      plan.seed = static_cast<uint32_t>(n);
     } else {
       error = "unknown option " + opt;
       return false;

@@ -9,7 +9,7 @@ namespace mkfirmware {
 
 enum class SegmentRecord { Extended02, Select0xFF };
 
-struct FirmwareSpec {
+struct FirmwarePlan {
   unsigned segment = 1;  // the unit type's segment: address 0 of the image
   SegmentRecord records = SegmentRecord::Extended02;
   std::string revision = "1.00";                  // 4 characters, blank padded
@@ -20,11 +20,11 @@ struct FirmwareSpec {
   uint32_t seed = 1;           // of the filler bytes behind the identity block
 };
 
-// The HEX text for `spec`, or an empty text with `error` set when the spec cannot be written.
-std::string WriteFirmwareHex(const FirmwareSpec& spec, std::string& error);
+// The HEX text for `plan`, or an empty text with `error` set when the plan cannot be written.
+std::string WriteFirmwareHex(const FirmwarePlan& plan, std::string& error);
 
-// Parses command-line arguments into `spec` and the output path ("-" for standard output).
-bool ParseArguments(int argc, char** argv, FirmwareSpec& spec, std::string& out,
+// Parses command-line arguments into `plan` and the output path ("-" for standard output).
+bool ParseArguments(int argc, char** argv, FirmwarePlan& plan, std::string& out,
                     std::string& error);
 
 }  // namespace mkfirmware

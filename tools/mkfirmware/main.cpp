@@ -16,14 +16,14 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  mkfirmware::FirmwareSpec spec;
+  mkfirmware::FirmwarePlan plan;
   std::string out;
   std::string error;
-  if (!mkfirmware::ParseArguments(argc, argv, spec, out, error)) {
+  if (!mkfirmware::ParseArguments(argc, argv, plan, out, error)) {
     std::fprintf(stderr, "win16_mkfirmware: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  std::string text = mkfirmware::WriteFirmwareHex(spec, error);
+  std::string text = mkfirmware::WriteFirmwareHex(plan, error);
   if (text.empty()) {
     std::fprintf(stderr, "win16_mkfirmware: %s\n", error.c_str());
     return 2;

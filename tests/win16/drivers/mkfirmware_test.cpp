@@ -43,13 +43,13 @@ std::vector<Line> Parse(const std::string& text) {
 }
 
 TEST(MkFirmwareTest, TheIdentityBlockSitsAtAddress46OfTheSegment) {
-  FirmwareSpec spec;
-  spec.segment = 5;
-  spec.revision = "1.3";
-  spec.date = {0x97, 0x09, 0x15};
-  spec.size = 100;
+  FirmwarePlan plan;
+  plan.segment = 5;
+  plan.revision = "1.3";
+  plan.date = {0x97, 0x09, 0x15};
+  plan.size = 100;
   std::string error;
-  std::vector<Line> lines = Parse(WriteFirmwareHex(spec, error));
+  std::vector<Line> lines = Parse(WriteFirmwareHex(plan, error));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].type, 0x02);
   EXPECT_EQ(lines[0].data, (std::vector<uint8_t>{0x50, 0x00}));  // segment 5's base, 0x5000
@@ -66,14 +66,14 @@ TEST(MkFirmwareTest, TheIdentityBlockSitsAtAddress46OfTheSegment) {
 }
 
 TEST(MkFirmwareTest, LargeFirmwareCrossesSegmentsWithoutSplittingARecordAcrossThem) {
-  FirmwareSpec spec;
-  spec.segment = 2;
-  spec.records = SegmentRecord::Select0xFF;
-  spec.size = 70000;
-  spec.recordLength = 255;
-  spec.fillHeader = true;
+  FirmwarePlan plan;
+  plan.segment = 2;
+  plan.records = SegmentRecord::Select0xFF;
+  plan.size = 70000;
+  plan.recordLength = 255;
+  plan.fillHeader = true;
   std::string error;
-  std::vector<Line> lines = Parse(WriteFirmwareHex(spec, error));
+  std::vector<Line> lines = Parse(WriteFirmwareHex(plan, error));
   std::vector<std::vector<uint8_t>> segments;
   unsigned long covered = 0;
   for (const Line& l : lines) {
@@ -91,33 +91,33 @@ TEST(MkFirmwareTest, LargeFirmwareCrossesSegmentsWithoutSplittingARecordAcrossTh
 
 TEST(MkFirmwareTest, RefusesWhatItCannotWrite) {
   std::string error;
-  FirmwareSpec spec;
-  spec.size = 6;
-  EXPECT_EQ(WriteFirmwareHex(spec, error), "");
+  FirmwarePlan plan;
+  plan.size = 6;
+  EXPECT_EQ(WriteFirmwareHex(plan, error), "");
   EXPECT_NE(error.find("identity"), std::string::npos);
-  spec = FirmwareSpec{};
-  spec.segment = 15;
-  spec.size = 70000;  // would need segment 16, which a type 02 record cannot name
-  EXPECT_EQ(WriteFirmwareHex(spec, error), "");
-  spec.records = SegmentRecord::Select0xFF;
-  EXPECT_NE(WriteFirmwareHex(spec, error), "");
+  plan = FirmwarePlan{};
+  plan.segment = 15;
+  plan.size = 70000;  // would need segment 16, which a type 02 record cannot name
+  EXPECT_EQ(WriteFirmwareHex(plan, error), "");
+  plan.records = SegmentRecord::Select0xFF;
+  EXPECT_NE(WriteFirmwareHex(plan, error), "");
 }
 
 TEST(MkFirmwareTest, ParsesItsOptions) {
   const char* good[] = {"mkfirmware", "-o",     "x.hex",      "--segment",    "3",
                         "--records",  "ff",     "--revision", "2.05",         "--date",
                         "98/03/02",   "--size", "0x100",      "--fill-header"};
-  FirmwareSpec spec;
+  FirmwarePlan plan;
   std::string out;
   std::string error;
-  ASSERT_TRUE(ParseArguments(14, const_cast<char**>(good), spec, out, error)) << error;
+  ASSERT_TRUE(ParseArguments(14, const_cast<char**>(good), plan, out, error)) << error;
   EXPECT_EQ(out, "x.hex");
-  EXPECT_EQ(spec.segment, 3u);
-  EXPECT_EQ(spec.records, SegmentRecord::Select0xFF);
-  EXPECT_EQ(spec.revision, "2.05");
-  EXPECT_EQ(spec.date, (std::array<uint8_t, 3>{0x98, 0x03, 0x02}));
-  EXPECT_EQ(spec.size, 256u);
-  EXPECT_TRUE(spec.fillHeader);
+  EXPECT_EQ(plan.segment, 3u);
+  EXPECT_EQ(plan.records, SegmentRecord::Select0xFF);
+  EXPECT_EQ(plan.revision, "2.05");
+  EXPECT_EQ(plan.date, (std::array<uint8_t, 3>{0x98, 0x03, 0x02}));
+  EXPECT_EQ(plan.size, 256u);
+  EXPECT_TRUE(plan.fillHeader);
 
   const std::vector<std::vector<const char*>> bad = {
       {"m", "--revision", "12345"},
@@ -128,7 +128,7 @@ TEST(MkFirmwareTest, ParsesItsOptions) {
       {"m", "--colour", "red"},
   };
   for (const auto& args : bad) {
-    FirmwareSpec s;
+    FirmwarePlan s;
     EXPECT_FALSE(ParseArguments(static_cast<int>(args.size()), const_cast<char**>(args.data()), s,
                                 out, error))
         << args[1];
