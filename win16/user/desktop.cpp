@@ -1,6 +1,8 @@
 // The virtual desktop: the display backend, the framebuffer composed from the top-level
 // windows' surfaces in z-order over the background, icon titles and the cursor, and damage.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_profile.h"
@@ -45,29 +47,80 @@ void Blit(gdi::Surface& dst, const gdi::Surface& src, int x, int y, const RECT& 
   }
 }
 
-void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
+// The title under a desktop icon, word-wrapped into lines no wider than the icon spacing (a
+// word wider than that keeps a line of its own), centred under the icon and kept on the screen,
+// as Windows 3.1 wraps icon titles.
+struct IconTitle {
+  std::vector<std::string> lines;
+  std::vector<int> widths;
+  int lineHeight = 0;
+  RECT box{0, 0, 0, 0};
+};
+
+IconTitle LayoutIconTitle(const Window& w) {
+  IconTitle t;
   if (w.text.empty())
-    return;
+    return t;
+  const int maxWidth = std::max(32, GetSystemMetrics(SM_CXICONSPACING) - 4);
   HFONT font(GetStockObject(ANSI_VAR_FONT));
-  SIZE size = gdi::MeasureText(font, w.text.c_str(), static_cast<int>(w.text.size()));
+  auto width = [&](const std::string& text) {
+    return static_cast<int>(gdi::MeasureText(font, text.c_str(), static_cast<int>(text.size())).cx);
+  };
+  std::string line;
+  size_t at = 0;
+  while (at < w.text.size()) {
+    size_t end = w.text.find(' ', at);
+    std::string word = w.text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? w.text.size() : end + 1;
+    std::string joined = line.empty() ? word : line + " " + word;
+    if (!line.empty() && width(joined) > maxWidth) {
+      t.lines.push_back(line);
+      line = word;
+    } else {
+      line = joined;
+    }
+  }
+  if (!line.empty())
+    t.lines.push_back(line);
+  int widest = 0;
+  for (const std::string& l : t.lines) {
+    t.widths.push_back(width(l));
+    widest = std::max(widest, t.widths.back());
+  }
+  t.lineHeight = gdi::MeasureText(font, "M", 1).cy;
   RECT sr = ScreenRect(w);
-  int cx = (sr.left + sr.right) / 2;
-  int x = cx - size.cx / 2, y = sr.bottom + 2;
-  bool active = State().active == w.handle;
-  RECT box{static_cast<int16_t>(x - 1), static_cast<int16_t>(y),
-           static_cast<int16_t>(x + size.cx + 1), static_cast<int16_t>(y + size.cy)};
-  RECT clip = Clip(box, fb.Width(), fb.Height());
+  int x = (sr.left + sr.right) / 2 - widest / 2 - 1;
+  int screen = D().framebuffer.Width();
+  x = std::max(0, std::min(x, screen - widest - 2));
+  int y = sr.bottom + 2;
+  t.box = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + widest + 2),
+               static_cast<int16_t>(y + t.lineHeight * static_cast<int>(t.lines.size()))};
+  return t;
+}
+
+void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
+  IconTitle t = LayoutIconTitle(w);
+  if (t.lines.empty())
+    return;
+  RECT clip = Clip(t.box, fb.Width(), fb.Height());
   clip = RECT{std::max(clip.left, area.left), std::max(clip.top, area.top),
               std::min(clip.right, area.right), std::min(clip.bottom, area.bottom)};
   if (clip.right <= clip.left || clip.bottom <= clip.top)
     return;
+  bool active = State().active == w.handle;
   if (active) {
     uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_HIGHLIGHT));
     for (int yy = clip.top; yy < clip.bottom; ++yy)
       for (int xx = clip.left; xx < clip.right; ++xx) fb.SetPixel(xx, yy, bg);
   }
-  gdi::DrawTextLine(fb, x, y, font, w.text.c_str(), static_cast<int>(w.text.size()),
-                    GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), clip);
+  HFONT font(GetStockObject(ANSI_VAR_FONT));
+  int boxWidth = t.box.right - t.box.left;
+  for (size_t i = 0; i < t.lines.size(); ++i) {
+    int x = t.box.left + (boxWidth - t.widths[i]) / 2;
+    int y = t.box.top + t.lineHeight * static_cast<int>(i);
+    gdi::DrawTextLine(fb, x, y, font, t.lines[i].c_str(), static_cast<int>(t.lines[i].size()),
+                      GetSysColor(active ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), clip);
+  }
 }
 
 void DrawCursor(gdi::Surface& fb, const RECT& area) {
@@ -182,9 +235,12 @@ void MarkDamage(const RECT& screen) {
 
 void MarkWindowDamage(const Window& w) {
   RECT sr = ScreenRect(w);
-  if (w.iconic)
-    sr.bottom = static_cast<int16_t>(sr.bottom + 24), sr.left -= 24, sr.right += 24;
   MarkDamage(sr);
+  if (w.iconic) {
+    IconTitle title = LayoutIconTitle(w);
+    if (!title.lines.empty())
+      MarkDamage(title.box);
+  }
 }
 
 void FlushDisplay() {

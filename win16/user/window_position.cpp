@@ -117,7 +117,10 @@ RECT IconSlot(const Window& self) {
   int perRow = std::max(1, sw / spacing);
   for (int slot = 0; slot < 256; ++slot) {
     int x = (slot % perRow) * spacing + (spacing - icon) / 2;
-    int y = sh - (slot / perRow + 1) * (icon + 26) + 4;
+    // Rows of the icon spacing from the bottom, leaving room under each icon for a title
+    // wrapped onto three lines.
+    int rowHeight = std::max(icon + 28, static_cast<int>(GetSystemMetrics(SM_CYICONSPACING)));
+    int y = sh - (slot / perRow) * rowHeight - (icon + 44);
     RECT r = MakeRect(x, y, x + icon, y + icon);
     bool taken = false;
     for (auto& [h, other] : State().windows)
