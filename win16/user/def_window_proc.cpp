@@ -31,6 +31,14 @@ void StartDrag(Window& top) {
   POINT at = MAKEPOINT(static_cast<LPARAM>(s.lastMessagePos));
   s.dragWindow = top.handle;
   s.dragOffset = POINT{static_cast<int16_t>(at.x - o.x), static_cast<int16_t>(at.y - o.y)};
+  s.dragIcon = HICON();
+  if (top.iconic) {
+    HICON icon = ClassIcon(top);
+    if (!icon)
+      icon = HICON(static_cast<WORD>(SendMessage(top.handle, WM_QUERYDRAGICON, 0, 0)));
+    if (IsWindow(top.handle))
+      s.dragIcon = icon;
+  }
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {

@@ -123,8 +123,34 @@ void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
   }
 }
 
+// The image of a desktop icon being dragged, where the mouse holds it.
+bool DrawDragIcon(gdi::Surface& fb, const RECT& area) {
+  const UserState& s = State();
+  if (!s.dragWindow || !s.dragIcon)
+    return false;
+  const gdi::IconImage* image = gdi::GetIconImage(s.dragIcon);
+  if (!image)
+    return false;
+  int ox = s.cursorPos.x - s.dragOffset.x, oy = s.cursorPos.y - s.dragOffset.y;
+  for (int y = 0; y < image->height; ++y) {
+    int sy = oy + y;
+    if (sy < area.top || sy >= area.bottom)
+      continue;
+    for (int x = 0; x < image->width; ++x) {
+      int sx = ox + x;
+      size_t at = static_cast<size_t>(y) * image->width + x;
+      if (sx < area.left || sx >= area.right || image->mask[at])
+        continue;
+      fb.SetPixel(sx, sy, image->colors[at]);
+    }
+  }
+  return true;
+}
+
 void DrawCursor(gdi::Surface& fb, const RECT& area) {
   if (CursorCount() < 0)
+    return;
+  if (DrawDragIcon(fb, area))
     return;
   HCURSOR cursor = CurrentCursor();
   if (!cursor)
@@ -284,6 +310,7 @@ void CloseDesktop() {
   s.timers.clear();
   s.nextTimerId = 1;
   s.focus = s.active = s.capture = s.dragWindow = s.lastClickWindow = HWND();
+  s.dragIcon = HICON();
   s.asyncKeys.fill(0);
   s.syncKeys.fill(0);
   s.lastClickTime = 0;

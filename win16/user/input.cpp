@@ -158,12 +158,16 @@ bool DragStep(const RawInput& raw) {
     return false;
   }
   const InputEvent& e = raw.event;
-  if (e.type == EventType::MouseMove || e.type == EventType::MouseUp) {
+  // A dragged icon image follows the mouse (the desktop draws it) and the window moves on the drop.
+  bool follow = e.type == EventType::MouseUp || (e.type == EventType::MouseMove && !s.dragIcon);
+  if (follow) {
     int x = e.x - s.dragOffset.x, y = e.y - s.dragOffset.y;
     SetWindowPos(s.dragWindow, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (e.type == EventType::MouseUp)
+  if (e.type == EventType::MouseUp) {
     s.dragWindow = HWND();
+    s.dragIcon = HICON();
+  }
   return true;
 }
 
@@ -171,6 +175,7 @@ bool DragStep(const RawInput& raw) {
 
 void CancelDrag() {
   State().dragWindow = HWND();
+  State().dragIcon = HICON();
 }
 
 void PollBackend() {
@@ -414,7 +419,7 @@ void ActivateWindow(Window* w, UINT how) {
          MAKELPARAM(old.value, static_cast<WORD>(top->iconic)));
 }
 
-void ActivateNextAfter(Window* leaving) {
+void ActivateNextAfter(Window* leaving, bool keepWhenAlone) {
   auto& s = State();
   HWND leavingHandle = leaving ? leaving->handle : HWND();
   auto eligible = [&](Window* w) {
@@ -437,6 +442,8 @@ void ActivateNextAfter(Window* leaving) {
     ActivateWindow(next, WA_ACTIVE);
     return;
   }
+  if (keepWhenAlone)
+    return;
   if (s.active && s.active == leavingHandle) {
     HWND old = s.active;
     if (s.focus && (s.focus == old || IsChild(old, s.focus)))

@@ -108,9 +108,11 @@ struct UserState {
   HWND lastClickWindow;
   bool lastClickWasDouble = false;
 
-  // Moving a window by its caption.
+  // Moving a window by its caption, or a desktop icon; an icon being dragged shows as the image
+  // that WM_QUERYDRAGICON gave (or its class icon) under the mouse, and moves when it is dropped.
   HWND dragWindow;
   POINT dragOffset{0, 0};
+  HICON dragIcon;
 
   int beepCount = 0;
 };
@@ -165,7 +167,10 @@ void FlushDisplay();
 
 // Focus and activation.
 void ActivateWindow(Window* w, UINT how);
-void ActivateNextAfter(Window* leaving);
+// Activates the window that follows `leaving`: its owner, else the topmost eligible window. With
+// none, `leaving` is deactivated, unless `keepWhenAlone` (a minimised window that is the only
+// one stays active, so the keyboard still reaches its system menu).
+void ActivateNextAfter(Window* leaving, bool keepWhenAlone = false);
 void FixFocusAfterLoss(Window& gone);
 
 // Input.

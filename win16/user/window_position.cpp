@@ -204,6 +204,13 @@ void Restore(Window& w) {
   Place(w, back, true);
   if (Window* r = FindWindowRecord(hwnd))
     InvalidateWindowRect(*r, nullptr, true, true);
+  // A window that stayed active while minimised gets back the focus it gave up then.
+  Window* r = FindWindowRecord(hwnd);
+  auto& s = State();
+  if (r && s.active == hwnd && !s.focus) {
+    HWND last = r->lastFocus;
+    SetFocus(last && IsWindow(last) && IsChild(hwnd, last) ? last : hwnd);
+  }
 }
 
 }  // namespace
@@ -237,7 +244,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       if ((w = FindWindowRecord(hwnd)))
         ShowState(*w, true);
       if (topLevel && command == SW_MINIMIZE && State().active == hwnd)
-        ActivateNextAfter(FindWindowRecord(hwnd));
+        ActivateNextAfter(FindWindowRecord(hwnd), true);
       activate = command == SW_SHOWMINIMIZED;
       break;
     case SW_SHOWMAXIMIZED:

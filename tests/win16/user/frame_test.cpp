@@ -222,6 +222,48 @@ TEST_F(FrameTest, MinimizeBoxMakesAnIconThatADoubleClickRestores) {
   EXPECT_EQ(after.bottom, before.bottom);
 }
 
+TEST_F(FrameTest, ADraggedIconShowsTheQueriedImageAndMovesWhenDropped) {
+  HWND w = Framed("Dragged", 40, 40);
+  ShowWindow(w, SW_MINIMIZE);
+  PumpMessages();
+  ASSERT_TRUE(IsIconic(w));
+  // The class has no icon, so the window is asked for the image to drag.
+  HICON stop = LoadIcon(HINSTANCE(), IDI_HAND);
+  Log().OnMessage(w, WM_QUERYDRAGICON, [&](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    return stop.value;
+  });
+  RECT icon;
+  GetWindowRect(w, &icon);
+  int grabX = icon.left + 16, grabY = icon.top + 16;
+  testing::MouseMoveTo(grabX, grabY);
+  testing::MouseButton(grabX, grabY, true);
+  testing::MouseMoveTo(grabX + 100, grabY - 150);
+  PumpMessages();
+  EXPECT_EQ(Log().Count(w, WM_QUERYDRAGICON), 1);
+  RECT during;
+  GetWindowRect(w, &during);
+  EXPECT_EQ(during.left, icon.left);  // only the image follows the mouse
+  const gdi::IconImage* image = gdi::GetIconImage(stop);
+  ASSERT_NE(image, nullptr);
+  int checked = 0;
+  for (int y = 0; y < image->height; y += 3) {
+    for (int x = 0; x < image->width; x += 3) {
+      size_t at = static_cast<size_t>(y) * image->width + x;
+      if (image->mask[at]) continue;
+      EXPECT_EQ(testing::DesktopPixel(icon.left + 100 + x, icon.top - 150 + y), image->colors[at]);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+  testing::MouseButton(grabX + 100, grabY - 150, false);
+  PumpMessages();
+  RECT after;
+  GetWindowRect(w, &after);
+  EXPECT_EQ(after.left, icon.left + 100);
+  EXPECT_EQ(after.top, icon.top - 150);
+  EXPECT_TRUE(IsIconic(w));
+}
+
 TEST_F(FrameTest, DraggingTheCaptionMovesTheWindow) {
   HWND w = Framed("Drag", 40, 40);
   testing::MouseMoveTo(100, 45);

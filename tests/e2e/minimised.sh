@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The main window minimised from its system menu: an icon on the desktop with the program's
+# picture and its title under it, and restored from the same menu with its list as it was.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+e2e_run <<SCRIPT
+$STARTUP
+select 101 1
+key Space alt
+key N
+sleep 300
+shot $E2E_DIR/minimised.png
+dump $E2E_DIR/minimised.json
+key Space alt
+key R
+sleep 300
+dump $E2E_DIR/restored.json
+expect 101 selection 1
+key Escape
+wait-gone
+SCRIPT
+expect_rc 0
+expect_eq "$(dump_eval "$E2E_DIR/minimised.json" "[main()['iconic'], main()['visible']] + main()['rect'][2:]")" \
+  "True|True|32|32" "the minimised main window"
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "[main()['iconic'], main()['rect'][2] > 300]")" \
+  "False|True" "the restored main window"
+expect_shot "main-minimised" "$E2E_DIR/minimised.png"
