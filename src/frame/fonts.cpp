@@ -66,9 +66,6 @@ bool CreateOwnFonts() {
   }
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   DeleteDC(dc);
-  if (dpi <= 0) {
-    return false;  // no sensible resolution to round the height at
-  }
 
   LOGFONT logFont{};
   GetObject(stock, sizeof(logFont), &logFont);
