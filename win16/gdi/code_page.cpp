@@ -143,7 +143,7 @@ std::string SystemTextToUtf8(const char* text, int count) {
   return out;
 }
 
-std::string Utf8ToSystemText(const std::string& utf8) {
+std::string Utf8ToSystemText(const std::string& utf8, char replacement) {
   const char* encoding = Is932() ? "CP932" : "CP1252";
   iconv_t cd = iconv_open(encoding, "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1))
@@ -158,8 +158,9 @@ std::string Utf8ToSystemText(const std::string& utf8) {
     size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     out.append(buffer, sizeof(buffer) - outLeft);
     if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      // An unmappable or broken character: one '?' and on past its UTF-8 bytes.
-      out += '?';
+      // An unmappable or broken character: one replacement and on past its UTF-8 bytes.
+      if (replacement != '\0')
+        out += replacement;
       ++in;
       --inLeft;
       while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {

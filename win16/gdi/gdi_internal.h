@@ -108,8 +108,9 @@ bool DestroyIconHandle(HICON icon);
 // Code page texts.
 // Converts bytes of the system code page to UTF-8 (for dumps and diagnostics).
 std::string SystemTextToUtf8(const char* text, int count);
-// Converts UTF-8 to bytes of the system code page; characters it lacks become '?'.
-std::string Utf8ToSystemText(const std::string& utf8);
+// Converts UTF-8 to bytes of the system code page; characters it lacks become `replacement`,
+// or are dropped when it is '\0' (typed text: a key the code page lacks types nothing).
+std::string Utf8ToSystemText(const std::string& utf8, char replacement = '?');
 // True when `byte` starts a double-byte character in the system code page.
 bool IsDbcsLeadByte(BYTE byte);
 

@@ -2,47 +2,17 @@
 #include "win16/display/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <iconv.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "win16/display/sdl/sdl_keymap.h"
+#include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16::display {
 namespace {
-
-// Typed text arrives as UTF-8; the program reads bytes of the system code page.
-std::string ToSystemCodePage(const char* utf8) {
-  const char* encoding = GetSystemProfile().codePage == 932 ? "CP932" : "CP1252";
-  iconv_t cd = iconv_open(encoding, "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    return std::string();
-  std::string out;
-  char* in = const_cast<char*>(utf8);
-  size_t inLeft = std::strlen(utf8);
-  char buffer[64];
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    size_t outLeft = sizeof(buffer);
-    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, sizeof(buffer) - outLeft);
-    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-      // A character the code page lacks is dropped: typing it does nothing, as on the platform.
-      ++in;
-      --inLeft;
-      while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-        ++in;
-        --inLeft;
-      }
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
 
 int MouseButton(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -190,7 +160,7 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
       event.alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
       return event.vk != 0;
     case SDL_TEXTINPUT: {
-      std::string bytes = ToSystemCodePage(sdl.text.text);
+      std::string bytes = gdi::Utf8ToSystemText(sdl.text.text, '\0');
       for (char c : bytes) {
         InputEvent ch = event;
         ch.type = EventType::Char;
