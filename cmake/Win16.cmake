@@ -1,15 +1,57 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # win16_test(NAME SOURCES src... LIBS lib...): a GoogleTest program whose cases CTest runs
-# one process each, from the build folder.
+# one process each, from the build folder. The per-user folders point where nothing is, so a
+# user's own settings never reach a test.
 function(win16_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(no_user ${PROJECT_BINARY_DIR}/no-such-user)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT
+      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state")
 endfunction()
 
 # The directories every target may include from: the public win16 headers and the tree root.
 set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include ${PROJECT_SOURCE_DIR})
+
+# win16_program_info(TARGET target TITLE text VERSION v [SUMMARY text] [ARGUMENTS text]
+#                    [SWITCH name text]... [SETTINGS file] [MANUAL page])
+# Gives a program that links win16_entry its record for --help and --version (ProgramInfo in
+# win16/entry/program_info.h). Texts must not hold double quotes or backslashes.
+function(win16_program_info)
+  cmake_parse_arguments(I "" "TARGET;TITLE;VERSION;SUMMARY;ARGUMENTS;SETTINGS;MANUAL" "SWITCH"
+    ${ARGN})
+  if(NOT I_TARGET OR NOT I_TITLE OR NOT I_VERSION)
+    message(FATAL_ERROR "win16_program_info needs TARGET, TITLE and VERSION")
+  endif()
+  foreach(text IN ITEMS "${I_TITLE}" "${I_SUMMARY}" "${I_ARGUMENTS}" "${I_SWITCH}")
+    if(text MATCHES "[\"\\\\]")
+      message(FATAL_ERROR "win16_program_info: no quotes or backslashes, please: ${text}")
+    endif()
+  endforeach()
+  set(INFO_SWITCHES "")
+  set(INFO_SWITCH_COUNT 0)
+  list(LENGTH I_SWITCH n)
+  math(EXPR odd "${n} % 2")
+  if(odd)
+    message(FATAL_ERROR "win16_program_info: each SWITCH takes a name and a text")
+  endif()
+  while(I_SWITCH)
+    list(POP_FRONT I_SWITCH name text)
+    string(APPEND INFO_SWITCHES "    {\"${name}\", \"${text}\"},\n")
+    math(EXPR INFO_SWITCH_COUNT "${INFO_SWITCH_COUNT} + 1")
+  endwhile()
+  set(INFO_TITLE "${I_TITLE}")
+  set(INFO_VERSION "${I_VERSION}")
+  set(INFO_SUMMARY "${I_SUMMARY}")
+  set(INFO_ARGUMENTS "${I_ARGUMENTS}")
+  set(INFO_SETTINGS "${I_SETTINGS}")
+  set(INFO_MANUAL "${I_MANUAL}")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${I_TARGET}_program_info.cpp")
+  configure_file(${PROJECT_SOURCE_DIR}/win16/entry/program_info.cpp.in ${out} @ONLY)
+  target_sources(${I_TARGET} PRIVATE ${out})
+  target_include_directories(${I_TARGET} PRIVATE ${WIN16_INCLUDE})
+endfunction()

@@ -30,8 +30,9 @@ fail() {
 }
 
 # The install: the program, the settings, the emulated bus and the sample firmware, with drive C:
-# on the scratch folder, so firmware paths read C:\FIRMWARE\..., and a lock and instance socket
-# of its own, so scenarios run side by side.
+# on the scratch folder, so firmware paths read C:\FIRMWARE\..., a lock and instance socket of
+# its own, so scenarios run side by side, and per-user folders of its own, so a user's own
+# settings stay out.
 cp "$E2E_EXE" "$E2E_DIR/zelnorak"
 cp "$E2E_BUILD/ZELNORAK.INI" "$E2E_BUILD/virtual-bus.ini" "$E2E_DIR/"
 cp -r "$E2E_BUILD/firmware" "$E2E_DIR/firmware"
@@ -90,6 +91,7 @@ PY
 e2e_run() {
   cat > "$E2E_DIR/script.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
     timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
   E2E_RC=$?
@@ -100,6 +102,7 @@ e2e_run() {
 e2e_run_bg() {
   cat > "$E2E_DIR/script.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
     exec timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt") &
   E2E_PID=$!

@@ -7,6 +7,8 @@
 #include "win16/automation/script_runner.h"
 #include "win16/display/backend.h"
 #include "win16/drivers/driver_setup.h"
+#include "win16/entry/info_request.h"
+#include "win16/entry/startup_report.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/kernel/startup.h"
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
   const std::string exe = win16::HostExecutablePath(argc > 0 ? argv[0] : "");
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();
+  if (auto answered = win16::entry::AnswerInfoRequest(argc, argv)) {
+    return *answered;
+  }
 
   const win16::SystemProfile& profile = win16::GetSystemProfile();
   bool scripted = !profile.script.empty();
@@ -54,11 +59,16 @@ int main(int argc, char** argv) {
     opened = win16::user::OpenDesktop();
   }
   if (!opened) {
+    // A window needs a display; without one the program can still run headless, acting out a
+    // script of user actions (its screenshots show what a user would have seen).
+    const char* command = argc > 0 ? argv[0] : "program";
     std::fprintf(stderr,
-                 "%s: cannot open the \"%s\" display.\n"
-                 "Without a desktop session, run it under xvfb-run, or headless with a script:\n"
-                 "  WIN16_DISPLAY=headless WIN16_SCRIPT=script.txt %s\n",
-                 exe.c_str(), profile.backend.c_str(), argc > 0 ? argv[0] : "program");
+                 "%s: cannot open the \"%s\" display: a window needs a desktop session (X11 or "
+                 "Wayland), and there is none here.\n"
+                 "Without a window it runs headless, acting out a script of user actions:\n"
+                 "  WIN16_DISPLAY=headless WIN16_SCRIPT=script.txt %s\n"
+                 "See %s --help for the script and the files it reads.\n",
+                 command, profile.backend.c_str(), command, command);
     return 1;
   }
 
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
   // The first copy answers a later one's window calls; a later copy asks the first.
   win16::user::StartSingleInstanceChannel(InstanceLockName(exe), previous);
 
-  if (scripted) win16::automation::StartScript();
+  if (scripted)
+    win16::automation::StartScript();
 
   std::string line = win16::JoinCommandLine(argc, argv);
   std::vector<char> commandLine(line.begin(), line.end());
@@ -75,6 +86,7 @@ int main(int argc, char** argv) {
 
   int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
   win16::user::StopRemoteWindows();
+  win16::entry::ReportStartupFailure(argc > 0 ? argv[0] : "program");
 
   win16::user::CloseDesktop();
   win16::DestroyModuleInstance(instance);

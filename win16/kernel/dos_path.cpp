@@ -37,23 +37,6 @@ bool IsFolder(const std::string& hostPath) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of `folder` that matches `name` without case, or nothing.
-std::optional<std::string> MatchNoCase(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    if (EqualsNoCase(entry->d_name, name)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -93,6 +76,22 @@ std::string ExecutableFolder() {
 }
 
 }  // namespace
+
+std::optional<std::string> MatchNameNoCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return std::nullopt;
+  }
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir)) {
+    if (EqualsNoCase(entry->d_name, name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
 
 std::vector<char> DriveLetters() {
   std::vector<char> letters;
@@ -198,7 +197,7 @@ std::optional<std::string> DosToHost(const std::string& dosPath) {
   for (const std::string& part : SplitComponents(full->substr(2))) {
     std::string exact = JoinHost(host, part);
     if (matching && !Exists(exact)) {
-      if (auto other = MatchNoCase(host, part)) {
+      if (auto other = MatchNameNoCase(host, part)) {
         host = JoinHost(host, *other);
         continue;
       }

@@ -7,6 +7,10 @@
 
 namespace win16 {
 
+// The entry of host folder `folder` whose name matches `name` without case (ASCII letters), or
+// nothing.
+std::optional<std::string> MatchNameNoCase(const std::string& folder, const std::string& name);
+
 // The drive letters of the system profile, upper case, in alphabetical order.
 std::vector<char> DriveLetters();
 // The host folder behind a drive letter (either case), or nothing.

@@ -1,11 +1,16 @@
 // GetPrivateProfileString, GetPrivateProfileInt and GetWindowsDirectory.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/files_read.h"
 #include "win16/kernel/profile_parser.h"
+#include "win16/kernel/system_profile.h"
+#include "win16/kernel/user_folders.h"
 
 namespace {
 
@@ -22,12 +27,36 @@ std::optional<std::string> ProfileHostPath(LPCSTR fileName) {
   return win16::DosToHost(name);
 }
 
-win16::IniFile LoadProfile(LPCSTR fileName) {
+// The host file behind a profile name. A profile in the program's own folder is read from the
+// user's own copy when there is one, so an installed program, whose folder the user may not
+// write, still takes the user's settings.
+std::optional<std::string> ProfileFile(LPCSTR fileName) {
   if (fileName == nullptr || IS_INTRESOURCE(fileName)) {
-    return {};
+    return std::nullopt;
   }
   auto host = ProfileHostPath(fileName);
-  return host ? win16::IniFile::Load(*host) : win16::IniFile();
+  if (!host) {
+    return std::nullopt;
+  }
+  return win16::UserCopyOf(*host, win16::GetSystemProfile().exeHostPath).value_or(*host);
+}
+
+// Loads the profile and notes the look, with a section that the file lacks or leaves empty (the
+// usual cause of a program's "table not specified").
+win16::IniFile LoadProfile(LPCSTR fileName, LPCSTR section) {
+  auto host = ProfileFile(fileName);
+  if (!host) {
+    return {};
+  }
+  bool found = access(host->c_str(), R_OK) == 0;
+  win16::IniFile ini = found ? win16::IniFile::Load(*host) : win16::IniFile();
+  std::string note;
+  if (found && section != nullptr && !IS_INTRESOURCE(section) && ini.Keys(section).empty()) {
+    note = ini.HasSection(section) ? std::string("[") + section + "] is empty"
+                                   : std::string("no [") + section + "] section";
+  }
+  win16::NoteFileRead("settings", *host, found, note);
+  return ini;
 }
 
 int CopyValue(const std::string& value, LPSTR buffer, int size) {
@@ -77,7 +106,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
   if (!IsText(section)) {
     return key == nullptr ? CopyKeyList({}, buffer, size) : CopyValue(fallback, buffer, size);
   }
-  win16::IniFile ini = LoadProfile(fileName);
+  win16::IniFile ini = LoadProfile(fileName, section);
   if (key == nullptr) {
     return CopyKeyList(ini.Keys(section), buffer, size);
   }
@@ -91,7 +120,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
   if (!IsText(section) || !IsText(key)) {
     return static_cast<UINT>(defaultValue);
   }
-  auto value = LoadProfile(fileName).Value(section, key);
+  auto value = LoadProfile(fileName, section).Value(section, key);
   if (!value) {
     return static_cast<UINT>(defaultValue);
   }

@@ -1,7 +1,7 @@
-// win16's own settings: WIN16_PROFILE or win16.ini beside the executable, then the environment.
+// win16's own settings: the first system profile found (WIN16_PROFILE, the user's, beside the
+// executable), then the environment.
 #include "win16/kernel/system_profile.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/files_read.h"
 #include "win16/kernel/profile_parser.h"
 #include "win16/kernel/startup.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16 {
 namespace {
@@ -23,40 +25,6 @@ bool& Loaded() {
 SystemProfile& Profile() {
   static SystemProfile profile;
   return profile;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return home;
-  }
-  if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    return pw->pw_dir;
-  }
-  return {};
-}
-
-// "$HOME" and a leading "~" name the home folder; a relative folder is taken from `base`.
-std::string ExpandFolder(std::string value, const std::string& base) {
-  if (value == "~" || value.rfind("~/", 0) == 0) {
-    value = HomeFolder() + value.substr(1);
-  } else if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
-    value = HomeFolder() + value.substr(5);
-  }
-  if (!value.empty() && value.front() != '/') {
-    value = base + "/" + value;
-  }
-  while (value.size() > 1 && value.back() == '/') {
-    value.pop_back();
-  }
-  return value;
 }
 
 // A whole number; base 0 also takes "0x" hexadecimal (and, as C does, a leading 0 as octal).
@@ -163,13 +131,17 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   profile.exeHostPath = exeHostPath;
   std::string exeFolder = FolderOf(exeHostPath);
 
-  std::string profilePath;
-  if (const char* named = std::getenv("WIN16_PROFILE"); named != nullptr && *named != '\0') {
-    profilePath = named;
-  } else {
-    profilePath = exeFolder + "/win16.ini";
+  ForgetFilesRead();
+  IniFile ini;
+  for (const std::string& path : SystemProfileCandidates(exeHostPath)) {
+    bool found = access(path.c_str(), F_OK) == 0;
+    NoteFileRead("system profile", path, found);
+    if (found) {
+      ini = IniFile::Load(path);
+      profile.profileFile = path;
+      break;
+    }
   }
-  IniFile ini = IniFile::Load(profilePath);
 
   if (auto text = ini.Value("Windows", "Version")) {
     if (auto version = ParseVersion(*text)) {
@@ -220,12 +192,18 @@ void LoadSystemProfile(const std::string& exeHostPath) {
     }
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     // An empty value removes a default drive.
-    SetDrive(profile, letter, ExpandFolder(ini.Value("Drives", key).value_or(""), exeFolder));
+    SetDrive(profile, letter, ExpandUserPath(ini.Value("Drives", key).value_or(""), exeFolder));
   }
 
   ReadText(ini, "Drivers", "winaspi.dll", profile.aspiDriver);
   std::string bus = ini.Value("Drivers", "VirtualBus").value_or("");
-  profile.virtualBus = ExpandFolder(bus.empty() ? "virtual-bus.ini" : bus, exeFolder);
+  if (bus.empty()) {
+    // The bus beside the program, unless the user keeps an own copy of it.
+    std::string beside = exeFolder + "/virtual-bus.ini";
+    profile.virtualBus = UserCopyOf(beside, exeHostPath).value_or(beside);
+  } else {
+    profile.virtualBus = ExpandUserPath(bus, exeFolder);
+  }
   ReadText(ini, "Drivers", "CTL3DV2.DLL", profile.ctl3d);
 
   if (const char* display = std::getenv("WIN16_DISPLAY"); display != nullptr && *display != '\0') {
@@ -241,6 +219,18 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   Profile() = std::move(profile);
   Loaded() = true;
   ResetCurrentDosDirectory();
+}
+
+std::vector<std::string> SystemProfileCandidates(const std::string& exeHostPath) {
+  if (const char* named = std::getenv("WIN16_PROFILE"); named != nullptr && *named != '\0') {
+    return {named};
+  }
+  std::vector<std::string> paths;
+  if (std::string own = UserCopiesFolder(exeHostPath); !own.empty()) {
+    paths.push_back(own + "/win16.ini");
+  }
+  paths.push_back(FolderOf(exeHostPath) + "/win16.ini");
+  return paths;
 }
 
 const SystemProfile& GetSystemProfile() {

@@ -28,10 +28,17 @@ struct SystemProfile {
   std::string trace;                    // WIN16_TRACE
   std::string script;                   // WIN16_SCRIPT
   std::string exeHostPath;              // the running executable, host path
+  std::string profileFile;              // the file read; empty: the built-in defaults
 };
 
-// Reads the profile (WIN16_PROFILE, else win16.ini beside the executable, else defaults) and the
-// environment overrides. Called once by the entry; tests may call it again after changing files.
+// Where the profile is looked for, first found first: the file WIN16_PROFILE names (alone, when
+// it is set), else the user's own copy ($XDG_CONFIG_HOME/<executable name>/win16.ini), then
+// win16.ini beside the executable. None found: the built-in defaults.
+std::vector<std::string> SystemProfileCandidates(const std::string& exeHostPath);
+
+// Reads the profile from the first of SystemProfileCandidates that exists, and the environment
+// overrides; starts the record of files read anew. Called once by the entry; tests may call it
+// again after changing files.
 void LoadSystemProfile(const std::string& exeHostPath);
 
 const SystemProfile& GetSystemProfile();

@@ -12,6 +12,7 @@
 #include "win16/kernel/modules.h"
 #include "win16/user/controls/control_common.h"
 #include "win16/user/dialog_internal.h"
+#include "win16/user/first_use.h"
 #include "win16/user/look.h"
 #include "win16/user/window.h"
 
@@ -364,6 +365,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   setup.icon = BoxIconOf(style);
   setup.buttons = BoxButtons(style);
   setup.defaultButton = BoxDefaultButton(style);
+
+  if (setup.icon == BoxIcon::Stop)
+    NoteErrorBox(setup.text);
 
   HINSTANCE instance = BoxInstance(owner);
   bool threeD = BoxesIn3D(instance);

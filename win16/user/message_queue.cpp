@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win16/kernel/clock.h"
+#include "win16/user/first_use.h"
 #include "win16/user/idle.h"
 #include "win16/user/user_internal.h"
 
@@ -38,8 +39,11 @@ bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     s.lastMessageTime = static_cast<LONG>(out->time);
     return true;
   }
-  if (ProcessRawInput(out, filter, first, last, remove))
+  if (ProcessRawInput(out, filter, first, last, remove)) {
+    if (remove)
+      NoteInputTaken(*out);
     return true;
+  }
   if (InRange(WM_PAINT, first, last)) {
     // A window whose frame alone needs drawing gets WM_NCPAINT at once; WM_PAINT is handed out
     // only for client areas, and never while anything else waits.

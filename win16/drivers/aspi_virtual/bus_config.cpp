@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "win16/drivers/common/ini_text.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16::drivers {
 
@@ -154,7 +155,8 @@ bool ParseBusConfig(const std::string& text, const std::string& folder, BusConfi
     return false;
   }
   if (const IniEntry* state = bus->Find("StateFile"); state && !state->value.empty()) {
-    out.stateFile = state->value[0] == '/' ? state->value : folder + "/" + state->value;
+    // "$XDG_STATE_HOME/..." or "~/..." keep the state per user, away from a read-only install.
+    out.stateFile = ExpandUserPath(state->value, folder);
   }
   out.adapters.resize(count);
   for (unsigned long a = 0; a < count; ++a) {

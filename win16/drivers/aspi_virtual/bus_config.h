@@ -1,7 +1,8 @@
 // The emulated bus as virtual-bus.ini describes it.
 //
 //   [Bus]        Adapters (count, 1-8), StateFile (flashed identities; relative to this file's
-//                folder; without it flashes last until the driver is unloaded)
+//                folder, or starting with ~, $HOME or $XDG_STATE_HOME (and the other XDG
+//                base folders); without it flashes last until the driver is unloaded)
 //   [AdapterA]   HostId (0-7, default 7), Manager, Name (up to 16 characters each)
 //   [DeviceA.T]  the device at target T of adapter A (LUN 0):
 //                Type      peripheral type byte: a number (0-255, 0x.. for hex) or cdrom (5),

@@ -1,10 +1,14 @@
 // The emulated bus: adapter replies, target selection and the state file.
 #include "win16/drivers/aspi_virtual/virtual_bus.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "win16/drivers/common/ini_text.h"
+#include "win16/kernel/files_read.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16::drivers {
 
@@ -15,17 +19,25 @@ bool VirtualBus::Load(const std::string& busFile, std::string& error) {
     return false;
   }
   if (!ReadTextFile(busFile, text)) {
+    NoteFileRead("emulated bus", busFile, false);
     error = busFile + ": cannot read the virtual bus file";
     return false;
   }
-  size_t slash = busFile.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : busFile.substr(0, slash);
-  if (!ParseBusConfig(text, folder, config_, error)) {
+  if (!ParseBusConfig(text, FolderOf(busFile), config_, error)) {
+    NoteFileRead("emulated bus", busFile, true, error);
     error = busFile + ": " + error;
     return false;
   }
-  if (!config_.stateFile.empty() && !LoadIdentities(config_.stateFile, identities_, error)) {
-    return false;
+  NoteFileRead("emulated bus", busFile, true);
+  if (!config_.stateFile.empty()) {
+    bool ok = LoadIdentities(config_.stateFile, identities_, error);
+    // A state file that is not there yet is the usual first start, not a fault.
+    bool exists = access(config_.stateFile.c_str(), F_OK) == 0;
+    NoteFileRead("bus state", config_.stateFile, true,
+                 !exists ? "nothing flashed yet" : (ok ? "" : error));
+    if (!ok) {
+      return false;
+    }
   }
   slots_.clear();
   for (const DeviceConfig& d : config_.devices) {
@@ -82,6 +94,8 @@ void VirtualBus::SaveFlash(BYTE adapter, BYTE target, const FlashedIdentity& ide
     return;
   }
   std::string error;
+  // A per-user state folder ($XDG_STATE_HOME/...) may not exist yet.
+  MakeFolders(FolderOf(config_.stateFile));
   if (!SaveIdentities(config_.stateFile, identities_, error)) {
     // The drive has its new firmware either way; only the memory of it across restarts is lost.
     std::fprintf(stderr, "win16: virtual bus: %s\n", error.c_str());

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
+#include "win16/drivers/aspi_virtual/bus_config.h"
 #include "win16/drivers/aspi_virtual/virtual_bus.h"
 #include "win16/drivers/common/aspi_module.h"
 #include "win16/drivers/common/aspi_trace.h"
+#include "win16/drivers/common/ini_text.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16::drivers {
 
@@ -47,6 +50,16 @@ const BuiltinModule kModule = {"winaspi.dll", kExports, 2, &LoadVirtual, &FreeVi
 
 const BuiltinModule* VirtualAspiModule() {
   return &kModule;
+}
+
+std::string VirtualBusStateFile(const std::string& busFile) {
+  std::string text;
+  std::string error;
+  BusConfig config;
+  if (!ReadTextFile(busFile, text) || !ParseBusConfig(text, FolderOf(busFile), config, error)) {
+    return {};
+  }
+  return config.stateFile;
 }
 
 }  // namespace win16::drivers
