@@ -18,16 +18,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and Courier New; the IPA Gothic faces serve the Japanese code page.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+# The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Ketra CD-R Firmware Updater: replace the firmware of CD-R drives
- A desktop utility, first designed for Windows 3.1, that lists the CD-R
- drives on the SCSI buses, builds a firmware image from an Intel HEX file,
- sends it to the chosen drive with WRITE BUFFER mode 5, whole or in
- 8192-byte pieces, and checks that the drive comes back.
- .
- It runs on win16, its own platform layer: a real window (SDL2), an
- emulated SCSI bus with emulated CD-R drives for trying it out, and the
- Linux SCSI generic driver for real drives.")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+"A desktop utility, first designed for Windows 3.1, that lists the CD-R
+drives on the SCSI buses, builds a firmware image from an Intel HEX file,
+sends it to the chosen drive with WRITE BUFFER mode 5, whole or in
+8192-byte pieces, and checks that the drive comes back.
+
+It runs on win16, its own platform layer: a real window (SDL2), an
+emulated SCSI bus with emulated CD-R drives for trying it out, and the
+Linux SCSI generic driver for real drives.")
 
 include(CPack)

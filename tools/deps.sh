@@ -6,6 +6,7 @@ WIN16_PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-liberation fonts-ipafont-gothic
   xvfb xauth binutils python3
+  desktop-file-utils lintian dpkg-dev man-db
 )
 
 # Installs whatever of WIN16_PACKAGES is missing, with sudo when not root; nothing when all are there.

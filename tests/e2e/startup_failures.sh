@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-ups that cannot reach a usable main window: each shows its one message, the program then
-# ends by itself with exit code 0.
+# ends by itself with exit code 0, and one line on standard error says which files it read.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-# $1 what, $2 the message; the install has been changed before.
+# $1 what, $2 the message, $3 the files read as the line on standard error names them; the
+# install has been changed before.
 expect_one_message_and_exit() {
   e2e_run <<SCRIPT
 wait-box 10000
@@ -22,24 +23,46 @@ SCRIPT
   if [ -f "$E2E_DIR/after.json" ]; then
     expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "$1: boxes after the first"
   fi
+  expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+    "zelnorak: ended at start-up after the message \"$2\"; files read: $3" "$1: the line on stderr"
   rm -f "$E2E_DIR/box.json" "$E2E_DIR/after.json"
 }
 
-ini="$E2E_DIR/ZELNORAK.INI"
-cp "$ini" "$E2E_DIR/ZELNORAK.orig"
+profile="system profile $E2E_DIR/config/zelnorak/win16.ini (not found); system profile $E2E_DIR/win16.ini"
+bus="emulated bus $E2E_DIR/virtual-bus.ini; bus state $E2E_DIR/virtual-bus.state (nothing flashed yet)"
 
+ini="$E2E_DIR/ZELNORAK.INI"
+mv "$ini" "$E2E_DIR/ZELNORAK.orig"
+# The name looked for is the executable's with .INI; any case of it would have been found.
+expect_one_message_and_exit "no settings file" "[Segments] table not specified." \
+  "$profile; $bus; settings $E2E_DIR/zelnorak.INI (not found)"
+
+cp "$E2E_DIR/ZELNORAK.orig" "$ini"
 sed -i 's/^\[SegmentNames\]/[NoSegmentNames]/' "$ini"
-expect_one_message_and_exit "no SegmentNames" "[Segments] table not specified."
+expect_one_message_and_exit "no SegmentNames" "[Segments] table not specified." \
+  "$profile; $bus; settings $ini (no [SegmentNames] section)"
 
 cp "$E2E_DIR/ZELNORAK.orig" "$ini"
 sed -i 's/^\[ValidUnits\]/[NoValidUnits]/' "$ini"
-expect_one_message_and_exit "no ValidUnits" "[ValidUnits] table not specified."
+expect_one_message_and_exit "no ValidUnits" "[ValidUnits] table not specified." \
+  "$profile; $bus; settings $ini (no [ValidUnits] section)"
 
 cp "$E2E_DIR/ZELNORAK.orig" "$ini"
 sed -i -e 's/^Unit1=KETRA,/Unit1=OTHER,/' -e 's/^Unit2=KETRA,/Unit2=OTHER,/' \
   -e 's/^Unit3=VOSKEL,/Unit3=OTHER,/' "$ini"
-expect_one_message_and_exit "no matching drive" "CD-R unit not found."
+expect_one_message_and_exit "no matching drive" "CD-R unit not found." \
+  "$profile; $bus; settings $ini"
 
 cp "$E2E_DIR/ZELNORAK.orig" "$ini"
 printf '[Drivers]\nwinaspi.dll=none\n' >> "$E2E_DIR/win16.ini"
-expect_one_message_and_exit "no winaspi.dll" "WINASPI.DLL error."
+expect_one_message_and_exit "no winaspi.dll" "WINASPI.DLL error." "$profile"
+
+# A run that the user ends is no start-up failure: nothing on standard error.
+sed -i '/^winaspi.dll=none$/d' "$E2E_DIR/win16.ini"
+e2e_run <<SCRIPT
+$STARTUP
+key Escape
+wait-gone
+SCRIPT
+expect_rc 0
+expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "a normal run's standard error"

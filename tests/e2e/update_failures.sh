@@ -44,6 +44,8 @@ SCRIPT
   fi
   e2e_wait_bg
   expect_rc 0
+  # The error came after the user used the program: no start-up failure.
+  grep -q 'ended at start-up' "$E2E_DIR/err.txt" && fail "reported as a start-up failure: $message"
   expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" "$message" "the message"
   expect_eq "$(dump_eval "$E2E_DIR/end.json" "boxes()[0]['icon']")" "stop" "the icon of: $message"
   expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "boxes after: $message"
