@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-win16_install_deps
+win16_install_deps test
 jobs=$(nproc)
 cmake -S . -B build ${WIN16_CMAKE_ARGS:-}
 cmake --build build -j"$jobs"

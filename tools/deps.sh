@@ -6,13 +6,19 @@ WIN16_PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-liberation fonts-ipafont-gothic
   xvfb xauth binutils python3
+)
+# What only the tests need beyond that: the install and package checks (desktop-file-validate,
+# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page).
+WIN16_TEST_PACKAGES=(
   desktop-file-utils lintian dpkg-dev man-db
 )
 
-# Installs whatever of WIN16_PACKAGES is missing, with sudo when not root; nothing when all are there.
+# Installs whatever of WIN16_PACKAGES is missing (and of WIN16_TEST_PACKAGES, given "test"), with
+# sudo when not root; nothing when all are there.
 win16_install_deps() {
-  local missing=() p
-  for p in "${WIN16_PACKAGES[@]}"; do
+  local missing=() p wanted=("${WIN16_PACKAGES[@]}")
+  [ "${1:-}" = test ] && wanted+=("${WIN16_TEST_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
