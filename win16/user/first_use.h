@@ -9,8 +9,8 @@
 
 namespace win16::user {
 
-// A key or mouse button pressed for `target` (taken from the queue). Presses in message boxes
-// answer the box and do not count as use.
+// An input message taken from the queue: a key or mouse button press counts as use, unless it
+// went to a message box (answering a box is not using the program).
 void NoteInputTaken(const MSG& msg);
 // An error box (stop icon) with this text is shown.
 void NoteErrorBox(const std::string& text);
