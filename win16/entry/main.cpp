@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
   // The first copy answers a later one's window calls; a later copy asks the first.
   win16::user::StartSingleInstanceChannel(InstanceLockName(exe), previous);
 
-  if (scripted)
-    win16::automation::StartScript();
+  if (scripted) win16::automation::StartScript();
 
   std::string line = win16::JoinCommandLine(argc, argv);
   std::vector<char> commandLine(line.begin(), line.end());

@@ -48,10 +48,11 @@ win16::IniFile LoadProfile(LPCSTR fileName, LPCSTR section) {
   if (!host) {
     return {};
   }
-  bool found = access(host->c_str(), R_OK) == 0;
-  win16::IniFile ini = found ? win16::IniFile::Load(*host) : win16::IniFile();
-  std::string note;
-  if (found && section != nullptr && !IS_INTRESOURCE(section) && ini.Keys(section).empty()) {
+  bool found = access(host->c_str(), F_OK) == 0;
+  bool readable = found && access(host->c_str(), R_OK) == 0;
+  win16::IniFile ini = readable ? win16::IniFile::Load(*host) : win16::IniFile();
+  std::string note = found && !readable ? "cannot be read" : "";
+  if (readable && section != nullptr && !IS_INTRESOURCE(section) && ini.Keys(section).empty()) {
     note = ini.HasSection(section) ? std::string("[") + section + "] is empty"
                                    : std::string("no [") + section + "] section";
   }
