@@ -104,10 +104,9 @@ TEST_F(OwnCopies, SettingsLookedForAreRecordedWithTheSectionsTheyLack) {
   GetPrivateProfileString("Gone", "k", "", buffer, sizeof buffer, "C:\\APP\\ZELNORAK.INI");
   GetPrivateProfileString("Gone", nullptr, "", buffer, sizeof buffer, "C:\\APP\\ZELNORAK.INI");
   GetPrivateProfileString("Full", "k", "", buffer, sizeof buffer, "C:\\APP\\MISSING.INI");
-  EXPECT_EQ(win16::DescribeFilesRead(),
-            "settings " + drive_.Host("APP/ZELNORAK.INI") +
-                " ([Empty] is empty, no [Gone] section); settings " +
-                drive_.Host("APP/MISSING.INI") + " (not found)");
+  EXPECT_EQ(win16::DescribeFilesRead(), "settings " + drive_.Host("APP/ZELNORAK.INI") +
+                                            " ([Empty] is empty, no [Gone] section); settings " +
+                                            drive_.Host("APP/MISSING.INI") + " (not found)");
 }
 
 TEST_F(OwnCopies, TheSystemProfileOfTheUserComesBeforeTheProgramFolders) {
@@ -132,7 +131,8 @@ TEST_F(OwnCopies, TheSystemProfileOfTheUserComesBeforeTheProgramFolders) {
   win16::LoadSystemProfile(exe);
   EXPECT_EQ(win16::GetSystemProfile().dpi, 96);
   EXPECT_EQ(win16::GetSystemProfile().profileFile, "");
-  EXPECT_EQ(win16::DescribeFilesRead(), "system profile " + drive_.Host("none.ini") + " (not found)");
+  EXPECT_EQ(win16::DescribeFilesRead(),
+            "system profile " + drive_.Host("none.ini") + " (not found)");
   win16::MutableSystemProfile() = saved;
 }
 
