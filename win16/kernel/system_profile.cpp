@@ -205,6 +205,16 @@ void LoadSystemProfile(const std::string& exeHostPath) {
     profile.virtualBus = ExpandUserPath(bus, exeFolder);
   }
   ReadText(ini, "Drivers", "CTL3DV2.DLL", profile.ctl3d);
+  // Below a second every command would fail, and no drive needs more than a day; such values
+  // keep the default.
+  for (auto [key, field] : {std::pair{"SgTimeout", &profile.sgTimeout},
+                            std::pair{"SgDownloadTimeout", &profile.sgDownloadTimeout}}) {
+    int seconds = 0;
+    ReadInt(ini, "Drivers", key, seconds);
+    if (seconds >= 1 && seconds <= 86400) {
+      *field = seconds;
+    }
+  }
 
   if (const char* display = std::getenv("WIN16_DISPLAY"); display != nullptr && *display != '\0') {
     profile.backend = Lower(display);

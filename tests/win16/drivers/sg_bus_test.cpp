@@ -9,6 +9,7 @@
 #include "tests/win16/drivers/aspi_test_support.h"
 #include "win16/drivers/aspi_sg/sg_bus.h"
 #include "win16/drivers/aspi_sg/sg_module.h"
+#include "win16/testing/test_desktop.h"
 
 namespace win16::drivers::testing {
 namespace {
@@ -19,6 +20,7 @@ struct FakeNode {
   int openResult;      // an fd (>= 3), or -errno for O_RDWR
   int readOnlyResult;  // the same for O_RDONLY
   sg_scsi_id id;
+  SgNodeFacts facts = {};
 };
 
 // What the kernel answered to one SG_IO.
@@ -41,6 +43,8 @@ struct SentRequest {
 
 struct FakeKernel {
   std::vector<FakeNode> nodes;
+  bool driverPresent = true;
+  bool rawio = false;  // CAP_SYS_RAWIO in the effective set
   std::deque<RecordedAnswer> answers;
   std::vector<SentRequest> sent;
   std::vector<int> closed;
@@ -55,6 +59,16 @@ class FakeSgSystem : public SgSystem {
       paths.push_back(n.path);
     }
     return paths;
+  }
+  bool DriverPresent() override { return kernel->driverPresent; }
+  bool MayBypassCommandFilter() override { return kernel->rawio; }
+  SgNodeFacts Facts(const std::string& path) override {
+    for (const FakeNode& n : kernel->nodes) {
+      if (n.path == path) {
+        return n.facts;
+      }
+    }
+    return {};
   }
   int Open(const std::string& path, int flags) override {
     for (const FakeNode& n : kernel->nodes) {
@@ -126,8 +140,9 @@ class SgBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kernel = &fake;
-    // scsi0 holds a disk at 0 and a CD-R at 7; scsi2 a CD-R at 1 that only opens read-only;
-    // sg3 cannot be opened at all.
+    // scsi0 holds a disk at 0 and a CD-R at 7; scsi2 a CD-R at 1 that only opens read-only,
+    // which the caller's CAP_SYS_RAWIO makes usable; sg3 cannot be opened at all.
+    fake.rawio = true;
     fake.nodes = {
         {"/dev/sg0", 3, 3, Id(0, 0, 0)},
         {"/dev/sg1", 4, 4, Id(0, 7, 5)},
@@ -145,6 +160,7 @@ class SgBusTest : public ::testing::Test {
   }
   BYTE Run(SrbExec& srb) { return RunToCompletion(aspi, srb); }
 
+  win16::testing::TestDesktop desktop;
   FakeKernel fake;
   LoadedAspi aspi;
 };
@@ -287,19 +303,116 @@ TEST_F(SgBusTest, TheTraceExplainsAFailedPassThrough) {
       << err;
 }
 
-TEST(SgBusNoDevicesTest, NoHostMeansNoAdapterNotAFailedLoad) {
-  FakeKernel empty;
-  kernel = &empty;
-  UseSgSystemForTesting(&MakeFake);
-  RegisterBuiltinModule(SgAspiModule());
-  {
-    LoadedAspi aspi;
+// A drive that a user cannot update is not offered, and one notice says which and what to do.
+TEST_F(SgBusTest, DrivesWithoutReadWriteAccessAreLeftOutAndNamedInOneNotice) {
+  fake.rawio = false;
+  fake.nodes = {
+      {"/dev/sg0", 3, 3, Id(0, 0, 0)},
+      {"/dev/sg1", -EACCES, 4, Id(0, 1, 5), {"cdrom", true, 5, "KETRA CDR-880"}},
+      {"/dev/sg2", -EACCES, -EACCES, Id(1, 3, 5), {"root", false, 5, "VOSKEL WR-24"}},
+      // A disk this account may not open is no news.
+      {"/dev/sg3", -EACCES, -EACCES, Id(1, 0, 0), {"disk", true, 0, "ATA DISK"}},
+      {"/dev/sg4", -EPERM, 6, Id(1, 4, 4), {"cdrom", true, 4, ""}},
+  };
+  MutableSystemProfile().trace = "aspi";
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(aspi.Load());
+  std::string err = ::testing::internal::GetCapturedStderr();
+  MutableSystemProfile().trace.clear();
+
+  const std::string text =
+      "These drives cannot be updated from your account, so they are not listed:\n\n"
+      "/dev/sg1 (KETRA CDR-880): it opens only for reading.\n"
+      "/dev/sg2 (VOSKEL WR-24): it does not open (permission denied).\n"
+      "/dev/sg4: it opens only for reading.\n\n"
+      "A firmware update needs read-write access to the drive's device node. The group "
+      "\"cdrom\" may read and write /dev/sg1 and /dev/sg4: add your account to it (sudo usermod "
+      "-aG cdrom $USER) and log in again. No group may write /dev/sg2: a udev rule can give it "
+      "to a group with read-write access, such as SUBSYSTEM==\"scsi_generic\", "
+      "ATTRS{type}==\"4|5\", GROUP=\"cdrom\", MODE=\"0660\" in a file under /etc/udev/rules.d.";
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].caption, "SCSI Device Access");
+  EXPECT_EQ(desktop.Boxes()[0].icon, user::BoxIcon::Exclamation);
+  EXPECT_EQ(desktop.Boxes()[0].text, text);
+  // The same words on standard error, each line once, for whoever started it from a terminal.
+  EXPECT_NE(err.find("win16: SCSI Device Access: /dev/sg1 (KETRA CDR-880): it opens only for "
+                     "reading.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("/dev/sg1 (KETRA"), err.rfind("/dev/sg1 (KETRA")) << err;
+  EXPECT_NE(err.find("sg: /dev/sg1: read-only, skipped"), std::string::npos) << err;
+  EXPECT_NE(err.find("sg: /dev/sg3: cannot open (Permission denied), skipped"), std::string::npos)
+      << err;
+
+  // Only the disk is there; the read-only opens were closed again at once.
+  EXPECT_EQ(aspi.supportInfo(), 0x0101);
+  EXPECT_EQ(fake.closed, (std::vector<int>{4, 6}));
+  std::vector<BYTE> piece(64, 0);
+  SrbExec srb = MakeExec(0, 1, WriteBuffer(0, 64, 0x80), SRB_DIR_OUT, piece.data(), 64);
+  EXPECT_EQ(Run(srb), SS_ERR);
+  EXPECT_EQ(srb.haStatus, HASTAT_SEL_TO);
+  EXPECT_TRUE(fake.sent.empty());
+}
+
+TEST_F(SgBusTest, AScanWithNothingToTellShowsNoBox) {
+  fake.nodes = {{"/dev/sg0", 3, 3, Id(0, 0, 5)},
+                {"/dev/sg1", -EACCES, -EACCES, Id(0, 1, 0), {"disk", true, 0, "ATA DISK"}}};
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(aspi.Load());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(desktop.Boxes().empty());
+}
+
+// No node at all is no load failure: the requester finds no drive and says so, after the
+// driver's word on why.
+TEST_F(SgBusTest, NoNodeAtAllIsToldWithItsLikelyCause) {
+  struct Case {
+    bool driverPresent;
+    const char* text;
+  } cases[] = {
+      {false,
+       "No SCSI device can be reached: the Linux SCSI generic driver (sg) is not loaded.\n\n"
+       "Load it with \"sudo modprobe sg\", or add the line \"sg\" to /etc/modules to have it "
+       "loaded at every start."},
+      {true,
+       "The Linux SCSI generic driver (sg) reports no device: no SCSI drive is attached or "
+       "switched on."},
+  };
+  fake.nodes.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driverPresent);
+    fake.driverPresent = c.driverPresent;
+    desktop.ClearBoxes();
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(aspi.Load());
+    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(aspi.supportInfo(), 0x0100);
+    ASSERT_EQ(desktop.Boxes().size(), 1u);
+    EXPECT_EQ(desktop.Boxes()[0].text, c.text);
+    EXPECT_NE(
+        err.find(std::string("win16: SCSI Device Access: ") + std::string(c.text).substr(0, 40)),
+        std::string::npos)
+        << err;
+    aspi.Free();
   }
-  UnregisterBuiltinModule("winaspi.dll");
-  UseSgSystemForTesting(nullptr);
-  kernel = nullptr;
+}
+
+TEST_F(SgBusTest, TheProfileSetsTheTimeOutsGivenToTheKernel) {
+  SystemProfile saved = GetSystemProfile();
+  MutableSystemProfile().sgTimeout = 5;
+  MutableSystemProfile().sgDownloadTimeout = 7;
+  ASSERT_TRUE(aspi.Load());
+  MutableSystemProfile() = saved;
+  fake.answers.push_back({});
+  fake.answers.push_back({});
+  SrbExec srb = MakeExec(0, 7, TestUnitReady());
+  EXPECT_EQ(Run(srb), SS_COMP);
+  std::vector<BYTE> piece(64, 0);
+  srb = MakeExec(0, 7, WriteBuffer(0, 64, 0x80), SRB_DIR_OUT, piece.data(), 64);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  ASSERT_EQ(fake.sent.size(), 2u);
+  EXPECT_EQ(fake.sent[0].timeout, 5000u);
+  EXPECT_EQ(fake.sent[1].timeout, 7000u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "win16/drivers/aspi_sg/sg_access.h"
 #include "win16/drivers/common/aspi_trace.h"
 
 namespace win16::drivers {
@@ -63,8 +64,8 @@ void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
       case EACCES:
       case EROFS:
         note =
-            "permission denied: this command needs read-write access to the device "
-            "(and CAP_SYS_RAWIO where the kernel filters commands)";
+            "permission denied: the kernel passes this command only through a node opened "
+            "read-write (or for a caller with CAP_SYS_RAWIO)";
         out.status = SS_ABORTED;
         return;
       case EBUSY:
@@ -151,8 +152,8 @@ void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
   }
 }
 
-SgBus::SgBus(std::unique_ptr<SgSystem> system, bool trace)
-    : system_(std::move(system)), trace_(trace) {}
+SgBus::SgBus(std::unique_ptr<SgSystem> system, bool trace, SgTimeouts timeouts)
+    : system_(std::move(system)), trace_(trace), timeouts_(timeouts) {}
 
 SgBus::~SgBus() {
   for (const Device& d : devices_) {
@@ -161,12 +162,35 @@ SgBus::~SgBus() {
 }
 
 void SgBus::Scan() {
-  for (const std::string& path : system_->DeviceNodes()) {
-    bool readOnly = false;
+  std::vector<std::string> nodes = system_->DeviceNodes();
+  if (nodes.empty()) {
+    notice_ = NoNodeNotice(system_->DriverPresent());
+  }
+  std::vector<SkippedNode> skipped;
+  for (const std::string& path : nodes) {
     int fd = system_->Open(path, O_RDWR | O_NONBLOCK);
     if (fd == -EACCES || fd == -EPERM || fd == -EROFS) {
-      fd = system_->Open(path, O_RDONLY | O_NONBLOCK);
-      readOnly = fd >= 0;
+      // The kernel filters the commands of a node opened read-only and refuses WRITE BUFFER
+      // there, unless the caller holds CAP_SYS_RAWIO: without it such a drive is not offered
+      // for an update that cannot work.
+      int readOnly = system_->Open(path, O_RDONLY | O_NONBLOCK);
+      if (readOnly >= 0 && system_->MayBypassCommandFilter()) {
+        AspiTrace(trace_,
+                  "sg: " + path + ": read-only, but CAP_SYS_RAWIO lets every command through");
+        fd = readOnly;
+      } else {
+        if (readOnly >= 0) {
+          system_->Close(readOnly);
+        }
+        int error = readOnly >= 0 ? 0 : -readOnly;
+        AspiTrace(trace_,
+                  "sg: " + path + ": " +
+                      (readOnly >= 0 ? std::string("read-only")
+                                     : "cannot open (" + std::string(ErrnoText(error)) + ")") +
+                      ", skipped: WRITE BUFFER needs read-write access to it");
+        skipped.push_back({path, readOnly >= 0, error, system_->Facts(path)});
+        continue;
+      }
     }
     if (fd < 0) {
       AspiTrace(trace_, "sg: " + path + ": cannot open (" + ErrnoText(-fd) + "), skipped");
@@ -179,11 +203,10 @@ void SgBus::Scan() {
       system_->Close(fd);
       continue;
     }
-    if (readOnly) {
-      AspiTrace(trace_, "sg: " + path + ": read-only; WRITE BUFFER needs read-write access to it");
-    }
-    devices_.push_back(
-        {path, fd, readOnly, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type});
+    devices_.push_back({path, fd, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type});
+  }
+  if (!skipped.empty()) {
+    notice_ = AccessNotice(skipped);
   }
   // Host adapters are the SCSI hosts (and their channels) in ascending order.
   for (const Device& d : devices_) {
@@ -287,7 +310,7 @@ void SgBus::Execute(const ExecRequest& request, ExecOutcome& outcome) {
   std::memcpy(cdb, request.cdb.data(), sizeof cdb);
   io.cmdp = cdb;
   io.sbp = sense;
-  io.timeout = request.cdb[0] == 0x3B ? kWriteBufferTimeoutMs : kCommandTimeoutMs;
+  io.timeout = request.cdb[0] == 0x3B ? timeouts_.writeBufferMs : timeouts_.commandMs;
   SgAnswer answer;
   answer.ioctlResult = system_->Ioctl(d->fd, SG_IO, &io);
   answer.status = io.status;

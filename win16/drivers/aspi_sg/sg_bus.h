@@ -32,14 +32,23 @@ constexpr int kDriverSense = 0x08;
 constexpr unsigned kWriteBufferTimeoutMs = 10 * 60 * 1000;
 constexpr unsigned kCommandTimeoutMs = 60 * 1000;
 
+struct SgTimeouts {
+  unsigned commandMs = kCommandTimeoutMs;
+  unsigned writeBufferMs = kWriteBufferTimeoutMs;
+};
+
 class SgBus : public AspiBackend {
  public:
-  SgBus(std::unique_ptr<SgSystem> system, bool trace);
+  SgBus(std::unique_ptr<SgSystem> system, bool trace, SgTimeouts timeouts = {});
   ~SgBus() override;  // closes the devices
 
-  // Opens every SCSI generic device and numbers the hosts; devices that cannot be opened are
-  // reported once in the trace and skipped.
+  // Opens every SCSI generic device and numbers the hosts. A device that cannot be opened, or
+  // only for reading (where the kernel would refuse WRITE BUFFER), is skipped: the trace says so
+  // and Notice() tells the user.
   void Scan();
+  // What the user should hear about the scan: the drives it left out for lack of access, or
+  // that there is no SCSI generic device at all; "" when there is nothing to tell.
+  const std::string& Notice() const { return notice_; }
 
   BYTE AdapterCount() const override;
   void DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const override;
@@ -50,7 +59,6 @@ class SgBus : public AspiBackend {
   struct Device {
     std::string path;
     int fd;
-    bool readOnly;
     int host;
     int channel;
     BYTE adapter;
@@ -67,6 +75,8 @@ class SgBus : public AspiBackend {
 
   std::unique_ptr<SgSystem> system_;
   bool trace_;
+  SgTimeouts timeouts_;
+  std::string notice_;
   std::vector<Device> devices_;
   std::vector<Adapter> adapters_;
 };

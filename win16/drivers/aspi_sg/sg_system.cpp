@@ -3,12 +3,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/capability.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 namespace win16::drivers {
 
@@ -35,6 +40,42 @@ std::vector<std::string> SgNames(const char* folder) {
   return names;
 }
 
+constexpr const char* kSgClass = "/sys/class/scsi_generic";
+
+// The first line of a small sysfs file, or "" when it cannot be read.
+std::string SysfsLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// "KETRA    CDR-880 " and "  1.10" as the kernel pads them: words joined by one blank.
+std::string FoldBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!out.empty() && out.back() != ' ')
+        out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && out.back() == ' ')
+    out.pop_back();
+  return out;
+}
+
+std::string GroupName(gid_t gid) {
+  std::vector<char> buf(4096);
+  group entry{};
+  group* found = nullptr;
+  if (::getgrgid_r(gid, &entry, buf.data(), buf.size(), &found) != 0 || found == nullptr) {
+    return std::to_string(gid);
+  }
+  return found->gr_name;
+}
+
 class HostSgSystem : public SgSystem {
  public:
   std::vector<std::string> DeviceNodes() override {
@@ -46,6 +87,35 @@ class HostSgSystem : public SgSystem {
       n = "/dev/" + n;
     }
     return names;
+  }
+  bool DriverPresent() override {
+    struct stat st {};
+    return ::stat(kSgClass, &st) == 0 || !SgNames("/dev").empty();
+  }
+  bool MayBypassCommandFilter() override {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+      return false;
+    }
+    return (data[CAP_SYS_RAWIO / 32].effective & (1u << (CAP_SYS_RAWIO % 32))) != 0;
+  }
+  SgNodeFacts Facts(const std::string& path) override {
+    SgNodeFacts facts;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      facts.group = GroupName(st.st_gid);
+      // Root's group is no group to join for a device.
+      facts.groupMayWrite = st.st_gid != 0 && (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
+    }
+    std::string device =
+        std::string(kSgClass) + "/" + path.substr(path.rfind('/') + 1) + "/device/";
+    std::string type = SysfsLine(device + "type");
+    if (!type.empty() && type.find_first_not_of("0123456789") == std::string::npos) {
+      facts.type = std::atoi(type.c_str());
+    }
+    facts.model = FoldBlanks(SysfsLine(device + "vendor") + " " + SysfsLine(device + "model"));
+    return facts;
   }
   int Open(const std::string& path, int flags) override {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
