@@ -10,17 +10,17 @@
 namespace win16 {
 
 struct SystemProfile {
-  WORD version = 0x5F03;   // GetVersion's low word: major in the low byte (3.95 by default)
-  WORD winFlags = 0x4020;  // GetWinFlags
-  bool hasGuiFont = true;  // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
+  WORD version = 0x5F03;      // GetVersion's low word: major in the low byte (3.95 by default)
+  WORD winFlags = 0x4020;     // GetWinFlags
+  bool hasGuiFont = true;     // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
   std::string guiFace = "Arial";
   int guiHeight = -11;
   int dpi = 96;
-  int codePage = 1252;          // 1252 or 932
+  int codePage = 1252;        // 1252 or 932
   std::string backend = "sdl";  // sdl or headless; WIN16_DISPLAY overrides
   int width = 640;
   int height = 480;
-  int scale = 0;                                     // integer window scale, 0: fit the screen
+  int scale = 0;              // integer window scale, 0: fit the screen
   std::vector<std::pair<char, std::string>> drives;  // letter (upper case) -> host folder
   std::string aspiDriver = "virtual";   // virtual, sg or none
   std::string virtualBus;               // absolute host path of the emulated bus file

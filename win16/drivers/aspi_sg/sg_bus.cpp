@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "win16/drivers/aspi_sg/sg_access.h"
 #include "win16/drivers/common/aspi_trace.h"
 
 namespace win16::drivers {
@@ -161,6 +160,33 @@ SgBus::~SgBus() {
   }
 }
 
+int SgBus::OpenNode(const std::string& path, std::vector<SkippedNode>& skipped) {
+  int fd = system_->Open(path, O_RDWR | O_NONBLOCK);
+  if (fd != -EACCES && fd != -EPERM && fd != -EROFS) {
+    if (fd < 0) {
+      AspiTrace(trace_, "sg: " + path + ": cannot open (" + ErrnoText(-fd) + "), skipped");
+    }
+    return fd;
+  }
+  // The kernel filters the commands of a node opened read-only and refuses WRITE BUFFER there,
+  // unless the caller holds CAP_SYS_RAWIO: without it such a drive is not offered for an update
+  // that cannot work.
+  int readOnly = system_->Open(path, O_RDONLY | O_NONBLOCK);
+  if (readOnly >= 0 && system_->MayBypassCommandFilter()) {
+    AspiTrace(trace_, "sg: " + path + ": read-only, but CAP_SYS_RAWIO lets every command through");
+    return readOnly;
+  }
+  if (readOnly >= 0) {
+    system_->Close(readOnly);
+  }
+  int error = readOnly >= 0 ? 0 : -readOnly;
+  std::string why =
+      readOnly >= 0 ? "read-only" : "cannot open (" + std::string(ErrnoText(error)) + ")";
+  AspiTrace(trace_, "sg: " + path + ": " + why + ", skipped: WRITE BUFFER needs read-write access");
+  skipped.push_back({path, readOnly >= 0, error, system_->Facts(path)});
+  return -1;
+}
+
 void SgBus::Scan() {
   std::vector<std::string> nodes = system_->DeviceNodes();
   if (nodes.empty()) {
@@ -168,32 +194,8 @@ void SgBus::Scan() {
   }
   std::vector<SkippedNode> skipped;
   for (const std::string& path : nodes) {
-    int fd = system_->Open(path, O_RDWR | O_NONBLOCK);
-    if (fd == -EACCES || fd == -EPERM || fd == -EROFS) {
-      // The kernel filters the commands of a node opened read-only and refuses WRITE BUFFER
-      // there, unless the caller holds CAP_SYS_RAWIO: without it such a drive is not offered
-      // for an update that cannot work.
-      int readOnly = system_->Open(path, O_RDONLY | O_NONBLOCK);
-      if (readOnly >= 0 && system_->MayBypassCommandFilter()) {
-        AspiTrace(trace_,
-                  "sg: " + path + ": read-only, but CAP_SYS_RAWIO lets every command through");
-        fd = readOnly;
-      } else {
-        if (readOnly >= 0) {
-          system_->Close(readOnly);
-        }
-        int error = readOnly >= 0 ? 0 : -readOnly;
-        AspiTrace(trace_,
-                  "sg: " + path + ": " +
-                      (readOnly >= 0 ? std::string("read-only")
-                                     : "cannot open (" + std::string(ErrnoText(error)) + ")") +
-                      ", skipped: WRITE BUFFER needs read-write access to it");
-        skipped.push_back({path, readOnly >= 0, error, system_->Facts(path)});
-        continue;
-      }
-    }
+    int fd = OpenNode(path, skipped);
     if (fd < 0) {
-      AspiTrace(trace_, "sg: " + path + ": cannot open (" + ErrnoText(-fd) + "), skipped");
       continue;
     }
     sg_scsi_id id{};

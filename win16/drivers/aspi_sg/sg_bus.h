@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/drivers/aspi_sg/sg_access.h"
 #include "win16/drivers/aspi_sg/sg_system.h"
 #include "win16/drivers/common/aspi_backend.h"
 
@@ -72,6 +73,9 @@ class SgBus : public AspiBackend {
     BYTE ownId;
   };
   const Device* Find(BYTE haId, BYTE target, BYTE lun) const;
+  // A descriptor for a node that can carry every command, or -1 (a node left out for lack of
+  // access joins `skipped`).
+  int OpenNode(const std::string& path, std::vector<SkippedNode>& skipped);
 
   std::unique_ptr<SgSystem> system_;
   bool trace_;
