@@ -243,11 +243,11 @@ std::string JoinItems(const std::vector<std::string>& items) {
   return out;
 }
 
-void Expect(const ScriptCommand& command) {
+// Whether control C's property has the value (`expect C PROPERTY VALUE`); `got` is what it has.
+bool PropertyMatches(const ScriptCommand& command, std::string& got) {
   HWND control = ResolveControl(command, 0);
   const std::string& property = command.args[1];
   const std::string& want = command.args[2];
-  std::string got;
   bool match = false;
   auto boolProperty = [&](bool actual) {
     bool wanted = false;
@@ -275,7 +275,16 @@ void Expect(const ScriptCommand& command) {
   } else {
     Fail(command, "unknown property " + property);
   }
-  if (!match) Fail(command, property + " is \"" + got + "\", expected \"" + want + "\"");
+  return match;
+}
+
+[[noreturn]] void FailMismatch(const ScriptCommand& command, const std::string& got) {
+  Fail(command, command.args[1] + " is \"" + got + "\", expected \"" + command.args[2] + "\"");
+}
+
+void Expect(const ScriptCommand& command) {
+  std::string got;
+  if (!PropertyMatches(command, got)) FailMismatch(command, got);
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -452,6 +461,12 @@ Step Run(const ScriptCommand& command) {
   if (verb == "expect") {
     Expect(command);
     return Step::Done;
+  }
+  if (verb == "wait-until") {
+    std::string got;
+    if (PropertyMatches(command, got)) return Step::Done;
+    if (TimedOut(r, TimeoutOf(command, 3))) FailMismatch(command, got);
+    return Step::Waiting;
   }
   if (verb == "dump") {
     if (!WriteText(command.args.empty() ? std::string() : command.args[0], DumpWindowTree())) {
