@@ -12,19 +12,40 @@ WIN16_PACKAGES=(
 WIN16_TEST_PACKAGES=(
   desktop-file-utils lintian dpkg-dev man-db
 )
+# ... and the virtual machine that the sg driver's test boots (tests/vm), installed without the
+# emulator's recommended extras (its GTK front end and more), which that test does not use.
+WIN16_VM_PACKAGES=(
+  qemu-system-x86 busybox-static
+)
 
-# Installs whatever of WIN16_PACKAGES is missing (and of WIN16_TEST_PACKAGES, given "test"), with
-# sudo when not root; nothing when all are there.
-win16_install_deps() {
-  local missing=() p wanted=("${WIN16_PACKAGES[@]}")
-  [ "${1:-}" = test ] && wanted+=("${WIN16_TEST_PACKAGES[@]}")
-  for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+# The packages of the arguments that are not installed, one a line.
+win16_missing() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+# Installs whatever of WIN16_PACKAGES is missing (and of WIN16_TEST_PACKAGES and
+# WIN16_VM_PACKAGES, given "test"), with sudo when not root; nothing when all are there.
+win16_install_deps() {
+  local missing=() vm_missing=()
+  local wanted=("${WIN16_PACKAGES[@]}")
+  if [ "${1:-}" = test ]; then
+    wanted+=("${WIN16_TEST_PACKAGES[@]}")
+    mapfile -t vm_missing < <(win16_missing "${WIN16_VM_PACKAGES[@]}")
+  fi
+  mapfile -t missing < <(win16_missing "${wanted[@]}")
+  [ ${#missing[@]} -eq 0 ] && [ ${#vm_missing[@]} -eq 0 ] && return 0
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]} ${vm_missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  fi
+  if [ ${#vm_missing[@]} -gt 0 ]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+      --no-install-recommends "${vm_missing[@]}"
+  fi
 }

@@ -325,10 +325,11 @@ TEST_F(SgBusTest, DrivesWithoutReadWriteAccessAreLeftOutAndNamedInOneNotice) {
       "/dev/sg1 (KETRA CDR-880): it opens only for reading.\n"
       "/dev/sg2 (VOSKEL WR-24): it does not open (permission denied).\n"
       "/dev/sg4: it opens only for reading.\n\n"
-      "A firmware update needs read-write access to the drive's device node. The group "
-      "\"cdrom\" may read and write /dev/sg1 and /dev/sg4: add your account to it (sudo usermod "
-      "-aG cdrom $USER) and log in again. No group may write /dev/sg2: a udev rule can give it "
-      "to a group with read-write access, such as SUBSYSTEM==\"scsi_generic\", "
+      "A firmware update needs read-write access to the drive's device node.\n\n"
+      "The group \"cdrom\" may read and write /dev/sg1 and /dev/sg4: add your account to it (sudo "
+      "usermod -aG cdrom $USER) and log in again.\n\n"
+      "No group may write /dev/sg2: a udev rule can give a "
+      "group of yours read-write access to it, such as SUBSYSTEM==\"scsi_generic\", "
       "ATTRS{type}==\"4|5\", GROUP=\"cdrom\", MODE=\"0660\" in a file under /etc/udev/rules.d.";
   ASSERT_EQ(desktop.Boxes().size(), 1u);
   EXPECT_EQ(desktop.Boxes()[0].caption, "SCSI Device Access");

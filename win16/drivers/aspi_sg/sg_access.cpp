@@ -73,15 +73,15 @@ std::string AccessNotice(const std::vector<SkippedNode>& skipped) {
     it->second.push_back(node->path);
   }
   for (const auto& [group, paths] : byGroup) {
-    text += " The group \"" + group + "\" may read and write " + JoinPaths(paths) +
+    text += "\n\nThe group \"" + group + "\" may read and write " + JoinPaths(paths) +
             ": add your account to it (sudo usermod -aG " + group + " $USER) and log in again.";
   }
   if (!noGroup.empty()) {
-    text += " No group may write " + JoinPaths(noGroup) + ": a udev rule can give " +
+    text += "\n\nNo group may write " + JoinPaths(noGroup) +
+            ": a udev rule can give a group of yours read-write access to " +
             (noGroup.size() == 1 ? "it" : "them") +
-            " to a group with read-write access, such as SUBSYSTEM==\"scsi_generic\", "
-            "ATTRS{type}==\"4|5\", GROUP=\"cdrom\", MODE=\"0660\" in a file under "
-            "/etc/udev/rules.d.";
+            ", such as SUBSYSTEM==\"scsi_generic\", ATTRS{type}==\"4|5\", GROUP=\"cdrom\", "
+            "MODE=\"0660\" in a file under /etc/udev/rules.d.";
   }
   return text;
 }

@@ -1,0 +1,451 @@
+#!/usr/bin/env bash
+# Runs in the guest (see init): the real program on the kernel's own SCSI stack, one check after
+# the other, each printing "VMCHECK NAME PASS" or "VMCHECK NAME FAIL" with the reason below it.
+#
+# The drives: QEMU's scsi-cd on virtio-scsi (scsi0, target 3, identity VOSKEL WR-24, no disc)
+# and two CD-ROMs of scsi_debug (scsi1, targets 0 and 1, identity KETRA CDR-880), which answers
+# WRITE BUFFER mode 5 and then raises the unit attention "microcode has been changed" (06/3F/16)
+# on the next command. The example settings accept both models.
+#
+# usage: guest_checks.sh PROGRAM SOURCE_DIR
+set -uo pipefail
+
+VM_EXE=$1
+VM_SOURCE=$2
+VM_HERE=$VM_SOURCE/tests/vm
+BB=/busybox
+failures=0
+
+# scsi_debug: CD-ROMs with a drive's blank-padded identity; opts=1 logs every command it gets.
+$BB insmod /modules/scsi_debug.ko ptype=5 num_tgts=2 max_luns=1 dev_size_mb=1 opts=1 \
+  'inq_vendor="KETRA   "' 'inq_product="CDR-880         "' inq_rev=1.10 ||
+  echo "VM-FAIL scsi_debug did not load"
+SDEBUG=/sys/bus/pseudo/drivers/scsi_debug
+
+# The sg node of the SCSI device H:C:T:L.
+sg_of() {
+  local d
+  for d in /sys/class/scsi_device/"$1"/device/scsi_generic/*; do
+    [ -e "$d" ] && echo "/dev/${d##*/}" && return 0
+  done
+  return 1
+}
+QEMU_CD=0:0:3:0
+DEBUG_CD0=1:0:0:0
+DEBUG_CD1=1:0:1:0
+
+# Every node back to what a normal user may not touch, as devtmpfs makes them without udev.
+reset_nodes() {
+  local n
+  for n in /dev/sg*; do
+    chown root:root "$n"
+    chmod 600 "$n"
+  done
+}
+
+# The commands scsi_debug logged for device $1 since the kernel log was last cleared, one CDB a
+# line in upper case, as the program's trace writes them.
+kernel_cdbs() {
+  dmesg | grep " $1: scsi_debug: tag=" | sed 's/.* cmd //; s/ *$//' | tr 'a-f' 'A-F'
+}
+
+# Runs check $1 (a function) in a subshell of its own with the scenario helpers of tests/e2e.
+check() {
+  local name=$1 log=/tmp/check-$1.log
+  dmesg -C
+  reset_nodes
+  if (source "$VM_SOURCE/tests/e2e/lib.sh" "$VM_EXE" && vm_install && "$name") >"$log" 2>&1; then
+    echo "VMCHECK $name PASS"
+  else
+    echo "VMCHECK $name FAIL"
+    sed 's/^/    /' "$log" | tail -40
+    failures=$((failures + 1))
+    # The scenario's files and the kernel's log go to the host's output folder.
+    local kept
+    kept=$(sed -n 's/^scenario files kept in //p' "$log" | tail -1)
+    mkdir -p "/out/$name"
+    [ -n "$kept" ] && cp -r "$kept"/. "/out/$name/"
+    dmesg >"/out/$name/dmesg.txt"
+  fi
+}
+
+# The scenario install of lib.sh, on the sg driver, usable by the normal user "tester".
+vm_install() {
+  cat >>"$E2E_DIR/win16.ini" <<INI
+[Drivers]
+winaspi.dll=sg
+INI
+  chown -R tester:tester "$E2E_DIR"
+  chmod 755 "$E2E_DIR"
+}
+
+# e2e_run as another user: $1 is the setpriv options, the script comes on standard input.
+run_as() {
+  local who=$1
+  shift
+  cat >"$E2E_DIR/script.txt"
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi HOME="$E2E_DIR" \
+    timeout "$E2E_TIMEOUT" setpriv $who ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
+  E2E_RC=$?
+  e2e_keep_trace
+}
+TESTER='--reuid=1000 --regid=1000 --init-groups'
+
+# The texts of the message boxes in a dump, joined with |.
+box_texts() {
+  dump_eval "$1" "[box_text(b) for b in boxes()]"
+}
+
+LINE_QEMU='[0:3:0] VOSKEL   WR-24            2.10'
+LINE_CD0='[1:0:0] KETRA    CDR-880          1.10'
+LINE_CD1='[1:1:0] KETRA    CDR-880          1.10'
+UPDATED='Firmware of selected CD-R unit is updated.'
+
+# The scan finds the three drives through their sg nodes and sends them only INQUIRY.
+scan() {
+  e2e_run <<SCRIPT
+$STARTUP
+expect 101 items "$LINE_QEMU|$LINE_CD0|$LINE_CD1"
+dump $E2E_DIR/main.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/main.json")" "" "message boxes"
+  ! grep -q 'SCSI Device Access' "$E2E_DIR/err.txt" || fail "a notice although every node opened"
+  expect_eq "$(grep '^aspi: [0-9]:[0-9]:0 cdb' "$E2E_DIR/err.txt" | grep -vc 'cdb 12 ')" 0 \
+    "requests other than INQUIRY"
+  expect_eq "$(kernel_cdbs $DEBUG_CD0 | cut -c1-2 | sort -u)" "12" "what scsi_debug got"
+}
+
+# Checks that the WRITE BUFFER commands of the trace to $1 (A:T:L) are the ones the kernel
+# delivered to $2 (H:C:T:L), in order, and that they are $3 in number with the retries.
+same_write_buffers() {
+  local sent got
+  sent=$(trace_of "$1" | grep '^cdb 3B' | sed 's/^cdb //; s/ data.*//')
+  got=$(kernel_cdbs "$2" | grep '^3B')
+  expect_eq "$got" "$sent" "WRITE BUFFER commands that reached the device"
+  expect_eq "$(echo "$got" | grep -c .)" "$3" "WRITE BUFFER commands, retries included"
+}
+
+# In pieces: each piece but the first meets the unit attention that the one before raised, and
+# is sent again; the last TEST UNIT READY meets it too. Then the bus is scanned again.
+chunked_update() {
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 1
+expect 102 checked true
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+expect 101 items "$LINE_QEMU|$LINE_CD0|$LINE_CD1"
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  # 40050 bytes: four pieces of 8192 and one of 7282 (control byte 80), four of them twice.
+  same_write_buffers 1:0:0 $DEBUG_CD0 9
+  expect_eq "$(kernel_cdbs $DEBUG_CD0 | grep '^3B' | sort -u | awk '{print $5 $6 "/" $8 $9 "/" $10}' | tr '\n' ' ')" \
+    "0000/2000/C0 2000/2000/C0 4000/2000/C0 6000/2000/C0 8000/1C72/80 " "the pieces"
+  expect_eq "$(trace_of 1:0:0 | grep -c 'sense 06/3F/16')" 5 "unit attentions ridden out"
+  expect_eq "$(dmesg | grep -c 'microcode has been changed without reset')" 5 \
+    "unit attentions the kernel reported"
+  expect_eq "$(opcodes_of 1:0:0)" "00 3B 3B 3B 3B 3B 3B 3B 3B 3B 00" "the update's requests"
+  # The rescan after the success: INQUIRY again, after the last TEST UNIT READY.
+  expect_eq "$(trace_of 1:0:0 | awk '{print $2}' | tail -1)" "12" "the rescan's INQUIRY"
+}
+
+# In one piece: the box cleared, one WRITE BUFFER with the whole image.
+whole_update() {
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 2
+click 102
+expect 102 checked false
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+expect 101 items "$LINE_QEMU|$LINE_CD0|$LINE_CD1"
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  same_write_buffers 1:1:0 $DEBUG_CD1 1
+  expect_eq "$(kernel_cdbs $DEBUG_CD1 | grep '^3B')" "3B 05 00 00 00 00 00 9C 72 80" "the image"
+  expect_eq "$(trace_of 1:1:0 | grep -c 'sense 06/3F/16')" 1 "the unit attention after it"
+  expect_eq "$(trace_of 1:1:0 | awk '{print $2}' | tail -1)" "12" "the rescan's INQUIRY"
+}
+
+# Dump mode: the image goes to the file, the drive gets its two TEST UNIT READY and nothing else.
+dump_mode() {
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 1
+hold shift ctrl
+click "Update"
+release
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(save_file 'C:\IMAGE.BIN')
+$(end_box "$E2E_DIR/end.json")
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  python3 "$VM_SOURCE/tests/e2e/image_oracle.py" "$E2E_DIR/firmware/cdr880.hex" 2 \
+    "$E2E_DIR/expected.bin"
+  cmp "$E2E_DIR/IMAGE.BIN" "$E2E_DIR/expected.bin" || fail "the dump file differs from the image"
+  expect_eq "$(kernel_cdbs $DEBUG_CD0 | grep -v '^12')" "$(printf '00 00 00 00 00 00\n%.0s' 1 2)" \
+    "what scsi_debug got besides INQUIRY"
+}
+
+# QEMU's drive knows no WRITE BUFFER: one message with the settings' text for ILLEGAL REQUEST,
+# and the main window works on.
+refused() {
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 0
+expect 102 checked false
+click "Update"
+$(open_file 'C:\FIRMWARE\wr24.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+expect 101 enabled true
+expect "Update" enabled true
+select 101 1
+expect 102 checked true
+dump $E2E_DIR/after.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" \
+    "SCSI error (code:05h, The drive refused the command or its data) detected." "the message"
+  expect_eq "$(box_texts "$E2E_DIR/after.json")" "" "boxes after it"
+  expect_eq "$(trace_of 0:3:0 | grep 'cdb 3B' | grep -o 'sense .*')" "sense 05/20/00" \
+    "QEMU's answer to WRITE BUFFER"
+
+}
+
+# A command that never comes back: the kernel gives it up after the profile's time-out, the
+# user gets the host adapter message, and the elapsed seconds count on while it hangs.
+timeout_check() {
+  cat >>"$E2E_DIR/win16.ini" <<INI
+SgTimeout=4
+SgDownloadTimeout=4
+INI
+  # The program's commands to scsi_debug: two INQUIRY in the scan, TEST UNIT READY, then the
+  # first WRITE BUFFER, which is the fourth and gets no answer.
+  echo 5 >$SDEBUG/opts
+  echo 4 >$SDEBUG/every_nth
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 1
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+wait-window "Ketra CD-R Firmware Updater"
+wait-until 102 text "3 Sec." 20000
+$(end_box "$E2E_DIR/end.json")
+expect 101 enabled true
+key Escape
+wait-gone
+SCRIPT
+  echo 0 >$SDEBUG/every_nth
+  echo 1 >$SDEBUG/opts
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" \
+    "Host Adapter error (code:09h, The command took too long and was given up) detected." \
+    "the message"
+  expect_eq "$(trace_of 1:0:0 | grep 'cdb 3B' | head -1 | grep -o 'host ..')" "host 09" \
+    "the first WRITE BUFFER's host status"
+}
+
+# The drive goes (deleted through sysfs) while the confirmation is shown: the update fails with
+# the host adapter message for a drive that does not answer, and the main window works on.
+deleted() {
+  mkfifo "$E2E_DIR/hold"
+  chmod 666 "$E2E_DIR/hold"
+  e2e_run_bg <<SCRIPT
+$STARTUP
+select 101 2
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+wait-box 10000
+dump $E2E_DIR/confirm.json
+dump $E2E_DIR/hold
+click "OK"
+wait-gone
+$(end_box "$E2E_DIR/end.json")
+expect 101 enabled true
+key Escape
+wait-gone
+SCRIPT
+  # The program writes the first dump, then blocks on the pipe until it is read.
+  wait_for_file "$E2E_DIR/confirm.json"
+  echo 1 >/sys/class/scsi_device/$DEBUG_CD1/device/delete
+  cat "$E2E_DIR/hold" >/dev/null
+  e2e_wait_bg
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" \
+    "Host Adapter error (code:11h, The drive does not answer on the SCSI bus) detected." \
+    "the message"
+  expect_eq "$(trace_of 1:1:0 | grep -c 'cdb 3B')" 0 "WRITE BUFFER to the vanished drive"
+  grep -q 'sg: /dev/sg[0-9]*: device gone' "$E2E_DIR/err.txt" || fail "no trace of the device going"
+  # Back for the checks that follow, under a node name of its own.
+  echo "0 1 0" >/sys/class/scsi_host/host1/scan
+  sg_of $DEBUG_CD1 >/dev/null || fail "the drive did not come back"
+}
+
+# The kernel's rule that the driver follows: through a node opened read-only WRITE BUFFER is
+# refused unless the caller holds CAP_SYS_RAWIO; read-write needs no capability.
+kernel_filter() {
+  local node
+  node=$(sg_of $DEBUG_CD0)
+  chmod 644 "$node"
+  expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" ro tur)" \
+    "ok status=00 host=00 driver=00" "TEST UNIT READY, read-only"
+  expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" ro writebuffer)" \
+    "errno=EPERM" "WRITE BUFFER, read-only"
+  expect_eq "$(setpriv $TESTER --inh-caps=+sys_rawio --ambient-caps=+sys_rawio \
+    python3 "$VM_HERE/sg_probe.py" "$node" ro writebuffer | cut -c1-2)" "ok" \
+    "WRITE BUFFER, read-only with CAP_SYS_RAWIO"
+  chgrp cdrom "$node"
+  chmod 660 "$node"
+  expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" rw writebuffer | cut -c1-2)" \
+    "ok" "WRITE BUFFER, read-write through the group"
+}
+
+# A normal user: QEMU's node closed to it, one scsi_debug node read-only, the other read-write
+# through the group cdrom. One notice names the two it cannot update and says what to do, the
+# main window lists the third (on host adapter 0: adapters are the hosts of the nodes that
+# opened), and the update of that one works without any capability.
+mixed_access() {
+  local qemu cd0 cd1
+  qemu=$(sg_of $QEMU_CD) cd0=$(sg_of $DEBUG_CD0) cd1=$(sg_of $DEBUG_CD1)
+  chmod 644 "$cd0"
+  chgrp cdrom "$cd1"
+  chmod 660 "$cd1"
+  run_as "$TESTER" <<SCRIPT
+wait-box 10000
+dump $E2E_DIR/notice.json
+shot $E2E_DIR/notice.png
+click "OK"
+wait-gone
+$STARTUP
+expect 101 items "[0:1:0] KETRA    CDR-880          1.10"
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local text
+  text=$(box_texts "$E2E_DIR/notice.json")
+  expect_eq "$(dump_eval "$E2E_DIR/notice.json" "[b['text'] for b in boxes()]")" \
+    "SCSI Device Access" "the notice's caption"
+  echo "$text" | grep -qF "$qemu (VOSKEL WR-24): it does not open (permission denied)." ||
+    fail "the notice does not name $qemu: $text"
+  echo "$text" | grep -qF "$cd0 (KETRA CDR-880): it opens only for reading." ||
+    fail "the notice does not name $cd0: $text"
+  echo "$text" | grep -qF "No group may write $qemu and $cd0: a udev rule" ||
+    fail "the notice gives no advice: $text"
+  ! echo "$text" | grep -qF "$cd1" || fail "the notice names the usable $cd1"
+  expect_eq "$(grep -c '^win16: SCSI Device Access: ' "$E2E_DIR/err.txt")" 5 \
+    "notice lines on standard error"
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  expect_eq "$(kernel_cdbs $DEBUG_CD1 | grep -c '^3B')" 9 "WRITE BUFFER commands to $cd1"
+  cp "$E2E_DIR/notice.png" /out/notice-access.png
+}
+
+# Nothing the user may open, here as an account outside the group cdrom: the notice, with the
+# advice for each kind of node, then the program's own "CD-R unit not found.".
+no_access() {
+  local qemu cd0 cd1
+  qemu=$(sg_of $QEMU_CD) cd0=$(sg_of $DEBUG_CD0) cd1=$(sg_of $DEBUG_CD1)
+  chmod 644 "$cd0"
+  chgrp cdrom "$cd1"
+  chmod 660 "$cd1"
+  run_as '--reuid=1000 --regid=1000 --clear-groups' <<SCRIPT
+wait-box 10000
+dump $E2E_DIR/notice.json
+shot $E2E_DIR/notice.png
+click "OK"
+wait-gone
+wait-box 10000
+dump $E2E_DIR/second.json
+click "OK"
+SCRIPT
+  expect_rc 0
+  cp "$E2E_DIR/notice.png" /out/notice-no-access.png
+  local text
+  text=$(box_texts "$E2E_DIR/notice.json")
+  local want
+  for want in "These drives cannot be updated from your account, so they are not listed:" \
+    "$qemu (VOSKEL WR-24): it does not open (permission denied)." \
+    "$cd0 (KETRA CDR-880): it opens only for reading." \
+    "$cd1 (KETRA CDR-880): it does not open (permission denied)." \
+    "The group \"cdrom\" may read and write $cd1: add your account to it (sudo usermod -aG cdrom \$USER) and log in again." \
+    "No group may write $qemu and $cd0: a udev rule"; do
+    echo "$text" | grep -qF -- "$want" || fail "the notice does not say: $want
+$text"
+  done
+  expect_eq "$(box_texts "$E2E_DIR/second.json")" "CD-R unit not found." "the program's message"
+}
+
+# CAP_SYS_RAWIO lets every command through a read-only node, so such a node is offered (the
+# notice names the two closed ones).
+rawio() {
+  chmod 644 "$(sg_of $DEBUG_CD0)"
+  run_as "$TESTER --inh-caps=+sys_rawio --ambient-caps=+sys_rawio" <<SCRIPT
+wait-box 10000
+click "OK"
+wait-gone
+$STARTUP
+expect 101 items "[0:0:0] KETRA    CDR-880          1.10"
+click "Update"
+$(open_file 'C:\FIRMWARE\cdr880.hex')
+$(confirm_ok)
+$(end_box "$E2E_DIR/end.json")
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  grep -q "read-only, but CAP_SYS_RAWIO lets every command through" "$E2E_DIR/err.txt" ||
+    fail "no trace of the read-only node"
+}
+
+# Without the sg module there is no node at all: the notice says to load it.
+no_sg_module() {
+  $BB rmmod sg || fail "sg did not unload"
+  e2e_run <<SCRIPT
+wait-box 10000
+dump $E2E_DIR/notice.json
+shot $E2E_DIR/notice.png
+click "OK"
+wait-gone
+wait-box 10000
+dump $E2E_DIR/second.json
+click "OK"
+SCRIPT
+  $BB insmod /modules/sg.ko
+  cp "$E2E_DIR/notice.png" /out/notice-no-sg.png
+  expect_rc 0
+  box_texts "$E2E_DIR/notice.json" | grep -qF 'the Linux SCSI generic driver (sg) is not loaded' || fail "the notice"
+  expect_eq "$(box_texts "$E2E_DIR/second.json")" "CD-R unit not found." "the program's message"
+}
+
+for c in scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter \
+  mixed_access no_access rawio no_sg_module; do
+  check $c
+done
+echo "VMCHECKS $failures failed"
+[ "$failures" -eq 0 ]
