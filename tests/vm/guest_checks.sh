@@ -310,6 +310,8 @@ kernel_filter() {
   chmod 644 "$node"
   expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" ro tur)" \
     "ok status=00 host=00 driver=00" "TEST UNIT READY, read-only"
+  expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" ro inquiry)" \
+    "ok status=00 host=00 driver=00" "INQUIRY, read-only"
   expect_eq "$(setpriv $TESTER python3 "$VM_HERE/sg_probe.py" "$node" ro writebuffer)" \
     "errno=EPERM" "WRITE BUFFER, read-only"
   expect_eq "$(setpriv $TESTER --inh-caps=+sys_rawio --ambient-caps=+sys_rawio \

@@ -1,7 +1,7 @@
 # Sends one command through SG_IO the way the sg driver does, and prints what the kernel said:
 # "ok status=XX host=XX driver=XX" or "errno=NAME". Shows the kernel's own rule for nodes
 # opened read-only, apart from the program.
-# usage: sg_probe.py NODE ro|rw tur|writebuffer
+# usage: sg_probe.py NODE ro|rw tur|inquiry|writebuffer
 import ctypes
 import errno
 import fcntl
@@ -11,6 +11,7 @@ import sys
 SG_IO = 0x2285
 SG_DXFER_NONE = -1
 SG_DXFER_TO_DEV = -2
+SG_DXFER_FROM_DEV = -3
 
 
 class SgIoHdr(ctypes.Structure):
@@ -35,6 +36,9 @@ def main():
     if command == 'tur':
         cdb = bytes(6)
         direction, length = SG_DXFER_NONE, 0
+    elif command == 'inquiry':
+        cdb = bytes([0x12, 0, 0, 0, 58, 0])
+        direction, length = SG_DXFER_FROM_DEV, 58
     else:
         # WRITE BUFFER, download microcode and save, 512 bytes, the last piece.
         cdb = bytes([0x3B, 0x05, 0, 0, 0, 0, 0, 0x02, 0x00, 0x80])
