@@ -50,11 +50,14 @@ kernel_cdbs() {
 }
 
 # Runs check $1 (a function) in a subshell of its own with the scenario helpers of tests/e2e.
+# The emulated processor may be slow (and the host busy with other tests), so each run may take
+# four minutes.
 check() {
   local name=$1 log=/tmp/check-$1.log
   dmesg -C
   reset_nodes
-  if (source "$VM_SOURCE/tests/e2e/lib.sh" "$VM_EXE" && vm_install && "$name") >"$log" 2>&1; then
+  if (E2E_TIMEOUT=240 && source "$VM_SOURCE/tests/e2e/lib.sh" "$VM_EXE" && vm_install &&
+    "$name") >"$log" 2>&1; then
     echo "VMCHECK $name PASS"
   else
     echo "VMCHECK $name FAIL"
@@ -69,7 +72,8 @@ check() {
   fi
 }
 
-# The scenario install of lib.sh, on the sg driver, usable by the normal user "tester".
+# The scenario install of lib.sh, on the sg driver, usable by the normal user "tester"; the runs
+# of lib.sh wait a minute where its scripts wait ten seconds for a window or a box.
 vm_install() {
   cat >>"$E2E_DIR/win16.ini" <<INI
 [Drivers]
@@ -77,13 +81,21 @@ winaspi.dll=sg
 INI
   chown -R tester:tester "$E2E_DIR"
   chmod 755 "$E2E_DIR"
+  STARTUP=$(patient <<<"$STARTUP")
+  eval "lib_$(declare -f e2e_run)"
+  eval "lib_$(declare -f e2e_run_bg)"
+  e2e_run() { lib_e2e_run "$@" < <(patient); }
+  e2e_run_bg() { lib_e2e_run_bg "$@" < <(patient); }
+}
+patient() {
+  sed -E 's/^((wait-window "[^"]*")|wait-box) 10000$/\1 60000/'
 }
 
 # e2e_run as another user: $1 is the setpriv options, the script comes on standard input.
 run_as() {
   local who=$1
   shift
-  cat >"$E2E_DIR/script.txt"
+  patient >"$E2E_DIR/script.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi HOME="$E2E_DIR" \
     timeout "$E2E_TIMEOUT" setpriv $who ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
@@ -233,11 +245,12 @@ SCRIPT
 }
 
 # A command that never comes back: the kernel gives it up after the profile's time-out, the
-# user gets the host adapter message, and the elapsed seconds count on while it hangs.
+# user gets the host adapter message, and the elapsed seconds count on while it hangs (from 3 to
+# 4 in the download stage, where nothing but the first piece is under way).
 timeout_check() {
   cat >>"$E2E_DIR/win16.ini" <<INI
-SgTimeout=4
-SgDownloadTimeout=4
+SgTimeout=6
+SgDownloadTimeout=6
 INI
   # The program's commands to scsi_debug: two INQUIRY in the scan, TEST UNIT READY, then the
   # first WRITE BUFFER, which is the fourth and gets no answer.
@@ -250,7 +263,10 @@ click "Update"
 $(open_file 'C:\FIRMWARE\cdr880.hex')
 $(confirm_ok)
 wait-window "Ketra CD-R Firmware Updater"
-wait-until 102 text "3 Sec." 20000
+wait-until 102 text "3 Sec." 60000
+expect 107 enabled true
+wait-until 102 text "4 Sec." 60000
+expect 107 enabled true
 $(end_box "$E2E_DIR/end.json")
 expect 101 enabled true
 key Escape
@@ -276,7 +292,7 @@ $STARTUP
 select 101 2
 click "Update"
 $(open_file 'C:\FIRMWARE\cdr880.hex')
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/confirm.json
 dump $E2E_DIR/hold
 click "OK"
@@ -287,7 +303,13 @@ key Escape
 wait-gone
 SCRIPT
   # The program writes the first dump, then blocks on the pipe until it is read.
-  wait_for_file "$E2E_DIR/confirm.json"
+  local i
+  for i in $(seq 2400); do
+    [ -e "$E2E_DIR/confirm.json" ] && break
+    kill -0 "$E2E_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -e "$E2E_DIR/confirm.json" ] || { cat "$E2E_DIR/hold" >/dev/null & e2e_wait_bg; fail "no confirmation"; }
   echo 1 >/sys/class/scsi_device/$DEBUG_CD1/device/delete
   cat "$E2E_DIR/hold" >/dev/null
   e2e_wait_bg
@@ -334,7 +356,7 @@ mixed_access() {
   chgrp cdrom "$cd1"
   chmod 660 "$cd1"
   run_as "$TESTER" <<SCRIPT
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/notice.json
 shot $E2E_DIR/notice.png
 click "OK"
@@ -376,12 +398,12 @@ no_access() {
   chgrp cdrom "$cd1"
   chmod 660 "$cd1"
   run_as '--reuid=1000 --regid=1000 --clear-groups' <<SCRIPT
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/notice.json
 shot $E2E_DIR/notice.png
 click "OK"
 wait-gone
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/second.json
 click "OK"
 SCRIPT
@@ -407,7 +429,7 @@ $text"
 rawio() {
   chmod 644 "$(sg_of $DEBUG_CD0)"
   run_as "$TESTER --inh-caps=+sys_rawio --ambient-caps=+sys_rawio" <<SCRIPT
-wait-box 10000
+wait-box 60000
 click "OK"
 wait-gone
 $STARTUP
@@ -429,12 +451,12 @@ SCRIPT
 no_sg_module() {
   $BB rmmod sg || fail "sg did not unload"
   e2e_run <<SCRIPT
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/notice.json
 shot $E2E_DIR/notice.png
 click "OK"
 wait-gone
-wait-box 10000
+wait-box 60000
 dump $E2E_DIR/second.json
 click "OK"
 SCRIPT

@@ -77,7 +77,7 @@ probe_kvm() {
 INIT
   make_initramfs "$work/probe-root" "$work/probe.cpio.gz" "$work/probe-init"
   local answer=no
-  if timeout 20 qemu-system-x86_64 -accel kvm -cpu host -m 256 -nodefaults -display none \
+  if timeout 15 qemu-system-x86_64 -accel kvm -cpu host -m 256 -nodefaults -display none \
     -no-reboot -serial file:"$work/probe.log" -kernel "$kernel/vmlinuz" \
     -initrd "$work/probe.cpio.gz" -append "console=ttyS0 quiet panic=-1" >/dev/null 2>&1 &&
     grep -q VM-PROBE-OK "$work/probe.log"; then
