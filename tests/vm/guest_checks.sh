@@ -2,10 +2,12 @@
 # Runs in the guest (see init): the real program on the kernel's own SCSI stack, one check after
 # the other, each printing "VMCHECK NAME PASS" or "VMCHECK NAME FAIL" with the reason below it.
 #
-# The drives: QEMU's scsi-cd on virtio-scsi (scsi0, target 3, identity VOSKEL WR-24, no disc)
-# and two CD-ROMs of scsi_debug (scsi1, targets 0 and 1, identity KETRA CDR-880), which answers
-# WRITE BUFFER mode 5 and then raises the unit attention "microcode has been changed" (06/3F/16)
-# on the next command. The example settings accept both models.
+# The drives: QEMU's scsi-cd on virtio-scsi (scsi0, target 3, identity VOSKEL WR-24, a blank
+# disc in it), which refuses WRITE BUFFER as an unknown command, and two CD-ROMs of scsi_debug
+# (scsi1, targets 0 and 1, identity KETRA CDR-880), which take WRITE BUFFER mode 5 and then
+# raise the unit attention "microcode has been changed" (06/3F/16) on the next command. The
+# example settings accept both models. Root runs the program unless a check says otherwise; the
+# nodes start each check as devtmpfs makes them (root's, mode 600).
 #
 # usage: guest_checks.sh PROGRAM SOURCE_DIR
 set -uo pipefail
@@ -104,6 +106,15 @@ run_as() {
 }
 TESTER='--reuid=1000 --regid=1000 --init-groups'
 
+# Script lines of an update of the selected drive with firmware/$1, confirmed, to its end message
+# (dumped to end.json).
+update_lines() {
+  printf 'click "Update"\n'
+  open_file "C:\\FIRMWARE\\$1"
+  confirm_ok
+  end_box "$E2E_DIR/end.json"
+}
+
 # The texts of the message boxes in a dump, joined with |.
 box_texts() {
   dump_eval "$1" "[box_text(b) for b in boxes()]"
@@ -148,10 +159,7 @@ chunked_update() {
 $STARTUP
 select 101 1
 expect 102 checked true
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr880.hex')
-$(confirm_ok)
-$(end_box "$E2E_DIR/end.json")
+$(update_lines cdr880.hex)
 expect 101 items "$LINE_QEMU|$LINE_CD0|$LINE_CD1"
 key Escape
 wait-gone
@@ -177,10 +185,7 @@ $STARTUP
 select 101 2
 click 102
 expect 102 checked false
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr880.hex')
-$(confirm_ok)
-$(end_box "$E2E_DIR/end.json")
+$(update_lines cdr880.hex)
 expect 101 items "$LINE_QEMU|$LINE_CD0|$LINE_CD1"
 key Escape
 wait-gone
@@ -223,10 +228,7 @@ refused() {
 $STARTUP
 select 101 0
 expect 102 checked false
-click "Update"
-$(open_file 'C:\FIRMWARE\wr24.hex')
-$(confirm_ok)
-$(end_box "$E2E_DIR/end.json")
+$(update_lines wr24.hex)
 expect 101 enabled true
 expect "Update" enabled true
 select 101 1
@@ -363,10 +365,7 @@ click "OK"
 wait-gone
 $STARTUP
 expect 101 items "[0:1:0] KETRA    CDR-880          1.10"
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr880.hex')
-$(confirm_ok)
-$(end_box "$E2E_DIR/end.json")
+$(update_lines cdr880.hex)
 key Escape
 wait-gone
 SCRIPT
@@ -434,10 +433,7 @@ click "OK"
 wait-gone
 $STARTUP
 expect 101 items "[0:0:0] KETRA    CDR-880          1.10"
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr880.hex')
-$(confirm_ok)
-$(end_box "$E2E_DIR/end.json")
+$(update_lines cdr880.hex)
 key Escape
 wait-gone
 SCRIPT
