@@ -134,6 +134,9 @@ timeout --kill-after=10 "$guest_timeout" qemu-system-x86_64 "${accel_args[@]}" -
 qemu_rc=$?
 set -e
 echo "vm: guest ran $(($(date +%s) - start)) s (qemu exit $qemu_rc)"
+if [ $qemu_rc -eq 124 ] || [ $qemu_rc -eq 137 ]; then
+  echo "vm: QEMU was stopped after $guest_timeout s (WIN16_VM_TIMEOUT)" >&2
+fi
 
 [ -f "$results" ] && sed -i "s/\r$//" "$results" && cat "$results"
 fail=0
