@@ -49,6 +49,8 @@ TEST_F(SystemProfileTest, DefaultsWithoutAFile) {
   EXPECT_EQ(p.drives, (Drives{{'C', "/home/tester"}, {'Z', "/"}}));
   EXPECT_EQ(p.virtualBus, drive_.Host("APP/virtual-bus.ini"));
   EXPECT_EQ(p.aspiDriver, "virtual");
+  EXPECT_EQ(p.sgTimeout, 60);
+  EXPECT_EQ(p.sgDownloadTimeout, 600);
   EXPECT_EQ(p.ctl3d, "builtin");
 }
 
@@ -58,7 +60,8 @@ TEST_F(SystemProfileTest, FileBesideTheExecutable) {
                "CodePage=932\n"
                "[Display]\nBackend=Headless\nWidth=800\nHeight=600\nScale=2\n"
                "[Drives]\nc=$HOME/dos\nD=data\nZ=\n"
-               "[Drivers]\nwinaspi.dll=sg\nVirtualBus=/etc/bus.ini\nCTL3DV2.DLL=none\n");
+               "[Drivers]\nwinaspi.dll=sg\nVirtualBus=/etc/bus.ini\nCTL3DV2.DLL=none\n"
+               "SgTimeout=5\nSgDownloadTimeout=1800\n");
   win16::LoadSystemProfile(drive_.Host("APP/zelnorak"));
   const win16::SystemProfile& p = win16::GetSystemProfile();
   EXPECT_EQ(p.version, 0x0A03);
@@ -75,6 +78,8 @@ TEST_F(SystemProfileTest, FileBesideTheExecutable) {
   EXPECT_EQ(p.drives, (Drives{{'C', "/home/tester/dos"}, {'D', drive_.Host("APP/data")}}));
   EXPECT_EQ(p.aspiDriver, "sg");
   EXPECT_EQ(p.virtualBus, "/etc/bus.ini");
+  EXPECT_EQ(p.sgTimeout, 5);
+  EXPECT_EQ(p.sgDownloadTimeout, 1800);
   EXPECT_EQ(p.ctl3d, "none");
 }
 
@@ -102,13 +107,17 @@ TEST_F(SystemProfileTest, NamedProfileAndEnvironmentOverrides) {
 
 TEST_F(SystemProfileTest, BadValuesKeepTheDefaults) {
   drive_.Write("APP/win16.ini",
-               "[Windows]\nVersion=three\nWinFlags=lots\nDpi=\n[Display]\nWidth=wide\n");
+               "[Windows]\nVersion=three\nWinFlags=lots\nDpi=\n[Display]\nWidth=wide\n"
+               "[Drivers]\nSgTimeout=0\nSgDownloadTimeout=100000\n");
   win16::LoadSystemProfile(drive_.Host("APP/zelnorak"));
   const win16::SystemProfile& p = win16::GetSystemProfile();
   EXPECT_EQ(p.version, 0x5F03);
   EXPECT_EQ(p.winFlags, 0x4020);
   EXPECT_EQ(p.dpi, 96);
   EXPECT_EQ(p.width, 640);
+  // No command can be given less than a second, nor more than a day.
+  EXPECT_EQ(p.sgTimeout, 60);
+  EXPECT_EQ(p.sgDownloadTimeout, 600);
 }
 
 }  // namespace
