@@ -3,7 +3,8 @@
 # the other, each printing "VMCHECK NAME PASS" or "VMCHECK NAME FAIL" with the reason below it.
 #
 # The drives: QEMU's scsi-cd on virtio-scsi (scsi0, target 3, identity VOSKEL WR-24, a blank
-# disc in it), which refuses WRITE BUFFER as an unknown command, and two CD-ROMs of scsi_debug
+# disc in it), which refuses WRITE BUFFER as an unknown command, beside a disk (target 2, not
+# to be listed nor named in any notice), and two CD-ROMs of scsi_debug
 # (scsi1, targets 0 and 1, identity KETRA CDR-880), which take WRITE BUFFER mode 5 and then
 # raise the unit attention "microcode has been changed" (06/3F/16) on the next command. The
 # example settings accept both models. Root runs the program unless a check says otherwise; the
@@ -33,6 +34,7 @@ sg_of() {
   return 1
 }
 QEMU_CD=0:0:3:0
+QEMU_DISK=0:0:2:0
 DEBUG_CD0=1:0:0:0
 DEBUG_CD1=1:0:1:0
 
@@ -125,7 +127,8 @@ LINE_CD0='[1:0:0] KETRA    CDR-880          1.10'
 LINE_CD1='[1:1:0] KETRA    CDR-880          1.10'
 UPDATED='Firmware of selected CD-R unit is updated.'
 
-# The scan finds the three drives through their sg nodes and sends them only INQUIRY.
+# The scan finds the three drives through their sg nodes (not the disk) and sends them only
+# INQUIRY.
 scan() {
   e2e_run <<SCRIPT
 $STARTUP
@@ -381,6 +384,7 @@ SCRIPT
   echo "$text" | grep -qF "No group may write $qemu and $cd0: a udev rule" ||
     fail "the notice gives no advice: $text"
   ! echo "$text" | grep -qF "$cd1" || fail "the notice names the usable $cd1"
+  ! echo "$text" | grep -qF "$(sg_of $QEMU_DISK)" || fail "the notice names the disk"
   expect_eq "$(grep -c '^win16: SCSI Device Access: ' "$E2E_DIR/err.txt")" 5 \
     "notice lines on standard error"
   expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
@@ -420,6 +424,7 @@ SCRIPT
     echo "$text" | grep -qF -- "$want" || fail "the notice does not say: $want
 $text"
   done
+  ! echo "$text" | grep -qF "$(sg_of $QEMU_DISK)" || fail "the notice names the disk"
   expect_eq "$(box_texts "$E2E_DIR/second.json")" "CD-R unit not found." "the program's message"
 }
 

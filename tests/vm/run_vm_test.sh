@@ -111,11 +111,14 @@ out=$work/out
 rm -rf "$console" "$results" "$out"
 mkdir -p "$out"
 
-# The guest's drives besides scsi_debug: QEMU's own CD-ROM on virtio-scsi, with the identity of
-# a model that the example settings accept and a blank disc in it (an empty drive would answer
-# every command with NOT READY before it looked at the command).
+# The guest's drives besides scsi_debug, on QEMU's virtio-scsi: a CD-ROM with the identity of a
+# model that the example settings accept and a blank disc in it (an empty drive would answer
+# every command with NOT READY before it looked at the command), and a disk, as most machines
+# have one that a normal user may not open.
 disc=$work/disc.iso
+disk=$work/disk.img
 [ -f "$disc" ] || truncate -s 1M "$disc"
+[ -f "$disk" ] || truncate -s 1M "$disk"
 start=$(date +%s)
 set +e
 timeout --kill-after=10 "$guest_timeout" qemu-system-x86_64 "${accel_args[@]}" -m 1024 -smp 2 \
@@ -130,6 +133,8 @@ timeout --kill-after=10 "$guest_timeout" qemu-system-x86_64 "${accel_args[@]}" -
   -device virtio-scsi-pci,id=vscsi \
   -drive if=none,id=cd0,media=cdrom,readonly=on,format=raw,file="$disc" \
   -device scsi-cd,drive=cd0,bus=vscsi.0,channel=0,scsi-id=3,lun=0,vendor=VOSKEL,product=WR-24,ver=2.10 \
+  -drive if=none,id=hd0,format=raw,file="$disk" \
+  -device scsi-hd,drive=hd0,bus=vscsi.0,channel=0,scsi-id=2,lun=0,vendor=ATA,product=QEMU-DISK \
   >"$work/qemu.log" 2>&1
 qemu_rc=$?
 set -e

@@ -355,6 +355,22 @@ TEST_F(SgBusTest, DrivesWithoutReadWriteAccessAreLeftOutAndNamedInOneNotice) {
   EXPECT_TRUE(fake.sent.empty());
 }
 
+TEST_F(SgBusTest, OneDriveIsToldOfInTheSingular) {
+  fake.rawio = false;
+  fake.nodes = {{"/dev/sg0", -EACCES, 3, Id(0, 1, 5), {"cdrom", true, 5, "KETRA CDR-420"}}};
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(aspi.Load());
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(desktop.Boxes().size(), 1u);
+  EXPECT_EQ(desktop.Boxes()[0].text,
+            "This drive cannot be updated from your account, so it is not listed:\n\n"
+            "/dev/sg0 (KETRA CDR-420): it opens only for reading.\n\n"
+            "A firmware update needs read-write access to the drive's device node.\n\n"
+            "The group \"cdrom\" may read and write /dev/sg0: add your account to it (sudo "
+            "usermod -aG cdrom $USER) and log in again.");
+  EXPECT_EQ(aspi.supportInfo(), 0x0100);
+}
+
 TEST_F(SgBusTest, AScanWithNothingToTellShowsNoBox) {
   fake.nodes = {{"/dev/sg0", 3, 3, Id(0, 0, 5)},
                 {"/dev/sg1", -EACCES, -EACCES, Id(0, 1, 0), {"disk", true, 0, "ATA DISK"}}};
