@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "win16/types.h"
 
@@ -13,9 +14,21 @@ using EdcProgress = void (*)(WORD percent);
 // The fastest kernel that the processor supports is chosen once, on the first call.
 DWORD EdcUpdate(DWORD crc, const BYTE* data, size_t count, EdcProgress progress = nullptr);
 
-// The kernels themselves, so that tests can hold them against each other.
+// The register bit by bit, as the code is defined: the reference the kernels are held against.
 DWORD EdcUpdateBitwise(DWORD crc, const BYTE* data, size_t count);
-DWORD EdcUpdateTable(DWORD crc, const BYTE* data, size_t count, EdcProgress progress = nullptr);
-// Carry-less multiplication folding; only where EdcHasClmul() holds.
-DWORD EdcUpdateClmul(DWORD crc, const BYTE* data, size_t count, EdcProgress progress = nullptr);
-bool EdcHasClmul();
+
+using EdcKernelFunction = DWORD (*)(DWORD crc, const BYTE* data, size_t count,
+                                    EdcProgress progress);
+
+struct EdcKernel {
+  const char* name;
+  EdcKernelFunction update;
+  bool (*supported)();  // whether this processor (and its operating system) can run it
+};
+
+// Every kernel built in, the fastest first; EdcUpdate runs the first one supported. The last,
+// the sliced tables, runs everywhere.
+std::span<const EdcKernel> EdcKernels();
+
+// The kernel that EdcUpdate runs on this processor.
+const EdcKernel& EdcChosenKernel();

@@ -1,25 +1,20 @@
 // Global memory blocks behind 16-bit handles, with amortised growth and the test hooks.
-#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "win16/kernel.h"
+#include "win16/kernel/block_bytes.h"
 #include "win16/kernel/memory_testing.h"
 
 namespace {
 
 struct Block {
   bool live = false;
-  BYTE* data = nullptr;  // capacity bytes; null while the capacity is 0
-  DWORD size = 0;
-  DWORD capacity = 0;
+  win16::BlockBytes bytes;  // keeps reserve capacity, so growing step by step stays amortised
   UINT flags = 0;
   unsigned lockCount = 0;
 };
-
-// Growth keeps reserve capacity: a block that outgrows its capacity gets at least twice as much,
-// so growing step by step copies each byte only a bounded number of times.
-constexpr DWORD kMinCapacity = 64;
 
 struct Heap {
   std::vector<Block> blocks = std::vector<Block>(1);  // entry 0 is never used: handle 0 is none
@@ -73,14 +68,6 @@ WORD NextHandle() {
   return 0;
 }
 
-DWORD GrownCapacity(DWORD current, DWORD needed) {
-  uint64_t capacity = current < kMinCapacity ? kMinCapacity : current;
-  while (capacity < needed) {
-    capacity *= 2;
-  }
-  return capacity > 0xFFFFFFFFull ? needed : static_cast<DWORD>(capacity);
-}
-
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
@@ -88,20 +75,15 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
   if (!Admit(bytes)) {
     return {};
   }
-  BYTE* data = nullptr;
-  if (bytes != 0) {
-    data = static_cast<BYTE*>((flags & GMEM_ZEROINIT) ? std::calloc(bytes, 1) : std::malloc(bytes));
-    if (data == nullptr) {
-      return {};
-    }
+  win16::BlockBytes data;
+  if (!data.Allocate(bytes, (flags & GMEM_ZEROINIT) != 0)) {
+    return {};
   }
   WORD handle = NextHandle();
   if (handle == 0) {
-    std::free(data);
     return {};
   }
-  Block& block = heap.blocks[handle];
-  block = Block{true, data, bytes, bytes, flags, 0};
+  heap.blocks[handle] = Block{true, std::move(data), flags, 0};
   heap.totalSize += bytes;
   ++heap.liveCount;
   return handle;
@@ -117,46 +99,36 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     return mem;
   }
   Heap& heap = TheHeap();
-  uint64_t extra = bytes > block->size ? bytes - block->size : 0;
+  DWORD size = block->bytes.Size();
+  uint64_t extra = bytes > size ? bytes - size : 0;
   if (!Admit(extra)) {
     return {};
   }
-  if (bytes > block->capacity) {
+  if (!block->bytes.Fits(bytes)) {
     // Moving invalidates pointers: a locked block, or a fixed one the caller did not allow to
     // move, stays where it is and the request fails.
     bool mayMove =
         block->lockCount == 0 && ((block->flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
-    if (!mayMove && block->data != nullptr) {
+    if (!mayMove && block->bytes.Data() != nullptr) {
       return {};
     }
-    DWORD capacity = GrownCapacity(block->capacity, bytes);
-    auto* data = static_cast<BYTE*>(std::malloc(capacity));
-    if (data == nullptr) {
-      return {};
-    }
-    if (block->size != 0) {
-      std::memcpy(data, block->data, block->size);
-      heap.bytesMoved += block->size;
-    }
-    std::free(block->data);
-    block->data = data;
-    block->capacity = capacity;
   }
-  if (bytes > block->size && (flags & GMEM_ZEROINIT)) {
-    std::memset(block->data + block->size, 0, bytes - block->size);
+  uint64_t copied = 0;
+  if (!block->bytes.Resize(bytes, (flags & GMEM_ZEROINIT) != 0, copied)) {
+    return {};
   }
-  heap.totalSize = heap.totalSize - block->size + bytes;
-  block->size = bytes;
+  heap.bytesMoved += copied;
+  heap.totalSize = heap.totalSize - size + bytes;
   return mem;
 }
 
 LPVOID GlobalLock(HGLOBAL mem) {
   Block* block = Find(mem);
-  if (block == nullptr || block->size == 0) {
+  if (block == nullptr || block->bytes.Size() == 0) {
     return nullptr;
   }
   ++block->lockCount;
-  return block->data;
+  return block->bytes.Data();
 }
 
 BOOL GlobalUnlock(HGLOBAL mem) {
@@ -174,8 +146,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     return mem;
   }
   Heap& heap = TheHeap();
-  std::free(block->data);
-  heap.totalSize -= block->size;
+  heap.totalSize -= block->bytes.Size();
   --heap.liveCount;
   *block = Block{};
   return {};
@@ -190,7 +161,7 @@ UINT GlobalFlags(HGLOBAL mem) {
   if (block->flags & GMEM_DISCARDABLE) {
     flags |= GMEM_DISCARDABLE;
   }
-  if (block->size == 0) {
+  if (block->bytes.Size() == 0) {
     flags |= GMEM_DISCARDED;
   }
   return flags;
@@ -198,7 +169,7 @@ UINT GlobalFlags(HGLOBAL mem) {
 
 DWORD GlobalSize(HGLOBAL mem) {
   Block* block = Find(mem);
-  return block ? block->size : 0;
+  return block ? block->bytes.Size() : 0;
 }
 
 void hmemcpy(void* dest, const void* src, LONG count) {

@@ -125,6 +125,73 @@ TEST_F(GlobalMemory, GrowthIsAmortised) {
   GlobalFree(mem);
 }
 
+TEST_F(GlobalMemory, LargeBlocksGrowWithoutCopyingAndKeepTheirBytes) {
+  // The firmware image grows like this, 16 KB at a time to tens of megabytes: after the first
+  // steps the bytes stay where they are instead of being copied at every doubling.
+  win16::testing::ResetGlobalBytesMoved();
+  constexpr DWORD kStep = 16384;
+  constexpr DWORD kFinal = 32 * 1024 * 1024 + 4;
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kStep);
+  auto fill = [](BYTE* p, DWORD from, DWORD to) {
+    for (DWORD i = (from + 4092) / 4093 * 4093; i < to; i += 4093) {
+      p[i] = static_cast<BYTE>(i / 4093 + 1);
+    }
+  };
+  fill(static_cast<BYTE*>(GlobalLock(mem)), 0, kStep);
+  GlobalUnlock(mem);
+  for (DWORD size = kStep; size < kFinal;) {
+    DWORD next = size + kStep < kFinal ? size + kStep : kFinal;
+    ASSERT_EQ(GlobalReAlloc(mem, next, GMEM_MOVEABLE | GMEM_ZEROINIT), mem) << next;
+    auto* p = static_cast<BYTE*>(GlobalLock(mem));
+    ASSERT_EQ(p[next - 1], 0) << next;
+    fill(p, size, next);
+    GlobalUnlock(mem);
+    size = next;
+  }
+  EXPECT_LT(win16::testing::GlobalBytesMoved(), 256u * 1024) << "bytes copied to grow";
+  auto* p = static_cast<BYTE*>(GlobalLock(mem));
+  for (DWORD i = 0; i < kFinal; i += 4093) {
+    ASSERT_EQ(p[i], static_cast<BYTE>(i / 4093 + 1)) << i;
+  }
+  GlobalFree(mem);
+}
+
+TEST_F(GlobalMemory, LargeBlockShrunkAndGrownAgainReadsZeroBehindItsOldBytes) {
+  constexpr DWORD kBig = 1 << 20;
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, kBig);
+  std::memset(GlobalLock(mem), 0xAB, kBig);
+  GlobalUnlock(mem);
+  ASSERT_EQ(GlobalReAlloc(mem, 5000, GMEM_MOVEABLE), mem);  // not on a page boundary
+  ASSERT_EQ(GlobalReAlloc(mem, 6000, GMEM_MOVEABLE), mem);  // grown without clearing
+  ASSERT_EQ(GlobalReAlloc(mem, kBig, GMEM_MOVEABLE | GMEM_ZEROINIT), mem);
+  auto* p = static_cast<BYTE*>(GlobalLock(mem));
+  for (DWORD i = 0; i < 5000; ++i) {
+    ASSERT_EQ(p[i], 0xAB) << "kept byte " << i;
+  }
+  for (DWORD i = 6000; i < kBig; ++i) {
+    ASSERT_EQ(p[i], 0) << "grown byte " << i;
+  }
+  GlobalUnlock(mem);
+  GlobalFree(mem);
+}
+
+TEST_F(GlobalMemory, LockedLargeBlockDoesNotMove) {
+  HGLOBAL mem = GlobalAlloc(GHND, 1 << 20);
+  auto* p = static_cast<BYTE*>(GlobalLock(mem));
+  p[12345] = 7;
+  EXPECT_EQ(GlobalReAlloc(mem, 64 << 20, GMEM_MOVEABLE), HGLOBAL());
+  EXPECT_EQ(GlobalSize(mem), 1u << 20);
+  EXPECT_EQ(GlobalLock(mem), p);
+  EXPECT_EQ(p[12345], 7);
+  GlobalUnlock(mem);
+  GlobalUnlock(mem);
+  ASSERT_EQ(GlobalReAlloc(mem, 64 << 20, GMEM_MOVEABLE), mem);
+  p = static_cast<BYTE*>(GlobalLock(mem));
+  EXPECT_EQ(p[12345], 7);
+  GlobalUnlock(mem);
+  GlobalFree(mem);
+}
+
 TEST_F(GlobalMemory, EmptyBlocksAndModify) {
   HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, 0);
   ASSERT_TRUE(mem);
