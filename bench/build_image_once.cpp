@@ -17,11 +17,8 @@
 #include <fstream>
 #include <string>
 
-#include "frame/frame_values.h"
-#include "frame/resources.h"
 #include "image/firmware_build.h"
 #include "win16/kernel.h"
-#include "win16/kernel/app_instance.h"
 #include "win16/kernel/system_profile.h"
 
 namespace {
@@ -82,7 +79,6 @@ int main(int argc, char** argv) {
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   std::string dosPath = "C:\\" + path.substr(slash == std::string::npos ? 0 : slash + 1);
   win16::MutableSystemProfile().drives = {{'C', folder}};
-  SetAppInstance(win16::CreateModuleInstance(&win16AppResources, folder + "/ZELNORAK"));
 
   long baselineKb = 0;
   if (report) {

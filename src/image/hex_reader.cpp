@@ -1,10 +1,15 @@
 // The HEX line reader: the open file, its read buffer, lines and the reading progress.
+#include <bit>
 #include <cstring>
 
 #include "frame/resources.h"
 #include "image/hex_reader.h"
 #include "resources/resource_ids.h"
 #include "ui/progress.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -25,6 +30,36 @@ int Refill(HexLineReader* reader) {
   ProgressPercent(HexReadPercent(reader->bytesRead, reader->status.st_size));
   return static_cast<int>(count);
 }
+
+#if defined(__SSE2__)
+
+// Copies the characters of [p, stop) to `out` up to the first CR or LF and returns how many it
+// copied. Sixteen at a time are copied and looked at together; `out` has room for stop - p
+// characters, so a whole 16 is only stored where they all lie before stop.
+size_t CopyToLineEnd(const BYTE* p, const BYTE* stop, char* out) {
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  size_t n = 0;
+  while (stop - (p + n) >= 16) {
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), c);
+    unsigned ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf))));
+    if (ends != 0) {
+      return n + static_cast<size_t>(std::countr_zero(ends));
+    }
+    n += 16;
+  }
+  for (; p + n < stop; ++n) {
+    if (p[n] == '\r' || p[n] == '\n') {
+      break;
+    }
+    out[n] = static_cast<char>(p[n]);
+  }
+  return n;
+}
+
+#else
 
 // The first CR or LF in [p, stop), or stop. HEX text is digits and ':', all above CR, so eight
 // bytes at a time are passed over while none of them is below 14.
@@ -51,6 +86,14 @@ const BYTE* FindLineEnd(const BYTE* p, const BYTE* stop) {
     }
   }
 }
+
+size_t CopyToLineEnd(const BYTE* p, const BYTE* stop, char* out) {
+  const BYTE* end = FindLineEnd(p, stop);
+  std::memcpy(out, p, static_cast<size_t>(end - p));
+  return static_cast<size_t>(end - p);
+}
+
+#endif
 
 }  // namespace
 
@@ -111,10 +154,10 @@ SHORT ReadHexLine(HexLineReader* reader, char* line, UINT capacity) {
     if (static_cast<UINT>(stop - start) > capacity - 1 - stored) {
       stop = start + (capacity - 1 - stored);
     }
-    const BYTE* p = FindLineEnd(start, stop);
-    std::memcpy(line + stored, start, static_cast<size_t>(p - start));
-    stored += static_cast<UINT>(p - start);
-    reader->next = reader->next + (p - start);
+    size_t copied = CopyToLineEnd(start, stop, line + stored);
+    const BYTE* p = start + copied;
+    stored += static_cast<UINT>(copied);
+    reader->next += copied;
     if (p == stop) {
       continue;
     }

@@ -34,6 +34,9 @@ void CloseHexReader(HexLineReader* reader);
 // The bytes of a record line (':' and pairs of hex digits, nothing else) appended to `record`
 // (room for kHexRecordSize bytes); 0 when the line is not a record.
 UINT DecodeHexRecord(const char* line, BYTE* record);
+// The same for a line whose length is known, as ReadHexLine gives it: the line still ends at its
+// first NUL, and nothing behind line[length] is read.
+UINT DecodeHexLine(const char* line, UINT length, BYTE* record);
 
 // The percentage read so far, in 64 bits so that large files do not overflow; 100 for a file that
 // was empty when it was opened.

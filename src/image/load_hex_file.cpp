@@ -21,7 +21,7 @@ int LoadHexFile(HexLineReader* reader, WORD wantedSegment, FirmwareImage* image)
     if (length == -2) {
       return 0;
     }
-    UINT count = DecodeHexRecord(line, record);
+    UINT count = DecodeHexLine(line, static_cast<UINT>(length), record);
     if (count < 5) {
       continue;
     }

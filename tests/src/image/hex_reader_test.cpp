@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,58 @@ TEST(HexLineReader, LongLinesAreSplitAt521Characters) {
   std::string longer = full + "BCD";
   EXPECT_EQ(Lines(box, longer + "\n", 100), (Strings{full, "BCD"}));
   EXPECT_EQ(Lines(box, "abcdef\n", 0, 4), (Strings{"abc", "def", ""}));
+}
+
+// The lines of `text` by the rule itself, one character at a time: each call takes characters
+// until capacity - 1 are stored; CR ends the line and is remembered, an LF after a remembered CR
+// is passed over, another LF ends the line; a call that finds no byte left is the end.
+Strings ReferenceLines(const std::string& text, size_t capacity) {
+  Strings lines;
+  bool crSeen = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    std::string line;
+    while (line.size() + 1 < capacity && i < text.size()) {
+      char c = text[i++];
+      if (c == '\r') {
+        crSeen = true;
+        break;
+      }
+      if (c == '\n') {
+        if (crSeen) {
+          crSeen = false;
+          continue;
+        }
+        break;
+      }
+      line += c;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(HexLineReader, LongAndShortLinesOfEveryEndingAgreeWithTheRule) {
+  // Lines around the 16-character steps of the copy and around the capacity, ended every way,
+  // read through blocks that cut them anywhere.
+  std::mt19937 gen(4);
+  std::string text;
+  const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+  for (int i = 0; i < 300; ++i) {
+    size_t length = gen() % 3 == 0 ? gen() % 40 : gen() % 600;
+    for (size_t k = 0; k < length; ++k) {
+      text += "0123456789ABCDEF:\t\x80 "[gen() % 20];
+    }
+    text += ends[gen() % 5];
+  }
+  text += ":0011";  // and a last line without an end
+  engine_test::ProgramSandbox box;
+  for (UINT bufferSize : {0u, 7u, 16u, 17u, 100u, 4096u}) {
+    for (UINT capacity : {UINT{kHexLineSize}, UINT{17}, UINT{33}}) {
+      SCOPED_TRACE(testing::Message() << "block " << bufferSize << " capacity " << capacity);
+      EXPECT_EQ(Lines(box, text, bufferSize, capacity), ReferenceLines(text, capacity));
+    }
+  }
 }
 
 TEST(HexLineReader, ProgressOncePerBlock) {
@@ -152,6 +205,64 @@ TEST(DecodeHexRecord, WhatCountsAsARecord) {
     BYTE record[kHexRecordSize];
     UINT n = DecodeHexRecord(c.line, record);
     EXPECT_EQ(std::vector<BYTE>(record, record + n), c.bytes) << '"' << c.line << '"';
+  }
+}
+
+// The decoding by the rule itself, one character at a time.
+std::vector<BYTE> ReferenceRecord(const std::string& line) {
+  auto value = [](char c) {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    return -1;
+  };
+  std::vector<BYTE> bytes;
+  if (line.empty() || line[0] != ':') {
+    return {};
+  }
+  size_t i = 1;
+  for (;; i += 2) {
+    char c = i < line.size() ? line[i] : '\0';
+    if (value(c) < 0) {
+      return c == '\0' ? bytes : std::vector<BYTE>{};
+    }
+    char d = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (value(d) < 0 || bytes.size() == kHexRecordSize) {
+      return {};
+    }
+    bytes.push_back(static_cast<BYTE>(value(c) * 16 + value(d)));
+  }
+}
+
+TEST(DecodeHexRecord, AgreesWithTheRuleWhereverTheDigitsStop) {
+  // Records of every length up to the longest line, whole or with one character of another kind
+  // (a NUL, a blank, a letter past F, a byte of 0x80 and above...) anywhere in them.
+  std::mt19937 gen(9);
+  const char kDigits[] = "0123456789ABCDEFabcdef";
+  const char kOthers[] = {'\0', ' ', '\t',   'G',    'g',    '@',    '`',
+                          '/',  ':', '\x7F', '\x80', '\xB0', '\xC1', '\xE6'};
+  BYTE record[kHexRecordSize];
+  for (size_t digits = 0; digits <= 530; ++digits) {
+    for (int variant = 0; variant < 6; ++variant) {
+      std::string line = ":";
+      for (size_t k = 0; k < digits; ++k) {
+        line += kDigits[gen() % 22];
+      }
+      if (variant > 0 && digits > 0) {
+        line[1 + gen() % digits] = kOthers[gen() % sizeof(kOthers)];
+      }
+      std::vector<BYTE> want = ReferenceRecord(line);
+      // As ReadHexLine hands it over (its length known, a NUL inside kept) and as a C string.
+      std::vector<char> buffer(line.begin(), line.end());
+      buffer.push_back('\0');
+      UINT n = DecodeHexLine(buffer.data(), static_cast<UINT>(line.size()), record);
+      ASSERT_EQ(std::vector<BYTE>(record, record + n), want) << '"' << line << '"';
+      n = DecodeHexRecord(buffer.data(), record);
+      ASSERT_EQ(std::vector<BYTE>(record, record + n), want) << '"' << line << '"';
+    }
   }
 }
 
