@@ -94,7 +94,9 @@ def google_bench(program, out, *extra):
 
 
 def paired_ratios(a, b):
-    return [x[0] / y[0] for x, y in zip(a, b)]
+    """The k-th fastest run of one against the k-th fastest of the other: their median is the
+    ratio of the medians, their spread that of the runs, unmoved by the order they ran in."""
+    return [x / y for x, y in zip(sorted(r[0] for r in a), sorted(r[0] for r in b))]
 
 
 def main():
@@ -181,7 +183,7 @@ def measure(build, bench, mkfirmware, program, work):
 
     # --- The error detection code kernels, each against zlib's crc32 on the same buffer.
     edc = google_bench(os.path.join(bench, 'edc_bench'), os.path.join(work, 'edc.json'),
-                       '--benchmark_repetitions=5', '--benchmark_enable_random_interleaving=true')
+                       '--benchmark_repetitions=7', '--benchmark_enable_random_interleaving=true')
     zlib = edc['ZlibCrc32_16MB']
     table.goal('Fallback ComputeEdc (sliced tables) / zlib crc32, 16 MB',
                paired_ratios(edc['EdcKernel16MB/sliced tables'], zlib), 1.0)
@@ -244,7 +246,7 @@ def measure(build, bench, mkfirmware, program, work):
     print()
     print(f'Engine benchmarks, {os.path.basename(build)}; load average {load[0]:.1f} before, '
           f'{os.getloadavg()[0]:.1f} after; ranges over {MEMORY_RUNS} runs (memory), '
-          f'5 repetitions (EDC), {PROCESS_ROUNDS} hyperfine rounds (processes)')
+          f'7 repetitions (EDC), {PROCESS_ROUNDS} hyperfine rounds (processes)')
     table.print()
     print()
     print('Engine alone, peak / image with the code not yet paged in (C library pages count):')

@@ -9,8 +9,10 @@
 
 namespace win16 {
 
-// Blocks whose capacity reaches this many bytes live in a private anonymous mapping. Below it a
-// system call per growth would cost more than the copy it saves.
+// Blocks whose capacity reaches this many bytes (the firmware image starts at 16 KB) live in a
+// private anonymous mapping of their own: they grow by remapping, never by copying, and their pages
+// go back to the host when they shrink or are freed. Smaller blocks stay on the C heap, where they
+// cost no system call.
 constexpr size_t kMappedBlockThreshold = 16 * 1024;
 
 class BlockBytes {
@@ -39,7 +41,6 @@ class BlockBytes {
 
   BYTE* Data() const { return data_; }
   DWORD Size() const { return size_; }
-  bool Mapped() const { return mapped_; }
 
  private:
   void Release();
