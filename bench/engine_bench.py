@@ -287,8 +287,11 @@ def whole_program(program, work, mkfirmware, once, images):
     def session(name, script):
         path = os.path.join(install, name)
         open(path, 'w').write(start + script + 'key Escape\nwait-gone\n')
+        # The user's own copies of the settings (~/.config/zelnorak) are kept out.
         env = dict(os.environ, WIN16_DISPLAY='headless', WIN16_SCRIPT=path, TZ='UTC',
-                   XDG_RUNTIME_DIR=os.path.join(install, 'run'))
+                   XDG_RUNTIME_DIR=os.path.join(install, 'run'),
+                   XDG_CONFIG_HOME=os.path.join(install, 'config'),
+                   XDG_STATE_HOME=os.path.join(install, 'state'))
         done = subprocess.run([peak_memory, os.path.join(install, 'zelnorak')], env=env,
                               capture_output=True, text=True, timeout=300)
         if done.returncode != 0:

@@ -176,42 +176,26 @@ bool BlockBytes::Resize(DWORD bytes, bool zero, uint64_t& copied) {
 }
 
 bool BlockBytes::MoveTo(size_t capacity, uint64_t& copied) {
-  if (capacity >= kMappedBlockThreshold) {
+  bool mapping = capacity >= kMappedBlockThreshold;
+  if (mapping && mapped_) {
+    // The kernel moves the page tables (or extends the mapping in place); no byte is copied,
+    // and pages not yet touched take no memory.
     size_t length = WholePages(capacity);
-    if (mapped_) {
-      // The kernel moves the page tables (or extends the mapping in place); no byte is copied,
-      // and pages not yet touched take no memory.
-      Unpoison(data_, capacity_);
-      void* p = mremap(data_, capacity_, length, MREMAP_MAYMOVE);
-      if (p == MAP_FAILED) {
-        Hide(size_);
-        return false;
-      }
-      data_ = static_cast<BYTE*>(p);
-      capacity_ = length;
+    Unpoison(data_, capacity_);
+    void* p = mremap(data_, capacity_, length, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) {
       Hide(size_);
-      return true;
-    }
-    BYTE* p = MapZeroPages(length);
-    if (p == nullptr) {
       return false;
     }
-    if (size_ != 0) {
-      std::memcpy(p, data_, size_);
-      copied = size_;
-    }
-    size_t size = size_;
-    Release();
-    data_ = p;
-    size_ = static_cast<DWORD>(size);
+    data_ = static_cast<BYTE*>(p);
     capacity_ = length;
-    cleanFrom_ = size;
-    mapped_ = true;
     Hide(size_);
     return true;
   }
-  // Heap blocks only ever move to a larger heap block: a mapping is never shrunk into one.
-  auto* p = static_cast<BYTE*>(std::malloc(capacity));
+  // A heap block moves to a larger heap block or into a mapping; a mapping never moves back,
+  // since blocks only move to grow.
+  size_t length = mapping ? WholePages(capacity) : capacity;
+  BYTE* p = mapping ? MapZeroPages(length) : static_cast<BYTE*>(std::malloc(length));
   if (p == nullptr) {
     return false;
   }
@@ -219,12 +203,13 @@ bool BlockBytes::MoveTo(size_t capacity, uint64_t& copied) {
     std::memcpy(p, data_, size_);
     copied = size_;
   }
-  size_t size = size_;
+  DWORD size = size_;
   Release();
   data_ = p;
-  size_ = static_cast<DWORD>(size);
-  capacity_ = capacity;
-  cleanFrom_ = capacity;
+  size_ = size;
+  capacity_ = length;
+  cleanFrom_ = size;
+  mapped_ = mapping;
   Hide(size_);
   return true;
 }
