@@ -56,18 +56,6 @@ void Poison([[maybe_unused]] const BYTE* at, [[maybe_unused]] size_t length) {
 #endif
 }
 
-// Gives the pages under the bytes [from, to) of a mapping their memory now, in one call, rather
-// than by one fault for each page when it is first written: a block's bytes are its caller's to
-// use (the image grows 16 KB at a time and writes every byte). Only the size is populated, never
-// the reserve behind it. Where the host cannot (before Linux 5.14) the pages come on first use.
-void PopulatePages(BYTE* data, size_t from, size_t to) {
-  size_t first = from & ~(PageSize() - 1);
-  size_t end = WholePages(to);
-  if (end > first) {
-    madvise(data + first, end - first, MADV_POPULATE_WRITE);
-  }
-}
-
 void Unpoison([[maybe_unused]] const BYTE* at, [[maybe_unused]] size_t length) {
 #if WIN16_ASAN
   ASAN_UNPOISON_MEMORY_REGION(at, length);
@@ -133,9 +121,6 @@ bool BlockBytes::Allocate(DWORD bytes, bool zero) {
   size_ = bytes;
   cleanFrom_ = bytes;
   Hide(bytes);
-  if (mapped_) {
-    PopulatePages(data_, 0, bytes);
-  }
   return true;
 }
 
@@ -149,9 +134,6 @@ bool BlockBytes::Resize(DWORD bytes, bool zero, uint64_t& copied) {
   }
   if (bytes > size_) {
     Expose(size_, bytes);
-    if (mapped_) {
-      PopulatePages(data_, size_, bytes);
-    }
     if (zero) {
       // In a mapping only the bytes below cleanFrom_ can hold old contents.
       size_t end = mapped_ && cleanFrom_ < bytes ? cleanFrom_ : bytes;
