@@ -8,6 +8,7 @@
 #include "frame/message_loop.h"
 #include "resources/resource_ids.h"
 #include "scsi/device_commands.h"
+#include "scsi/scsi_request.h"
 
 DeviceRecord deviceTable[kDeviceRoom];
 WORD deviceCount = 0;
@@ -42,6 +43,9 @@ bool ScanForUnits() {
   BeginBusy();
   deviceCount = 0;
   std::memset(deviceTable, 0, sizeof(deviceTable));
+  // Nothing handles messages while the scan runs: a drive that keeps answering BUSY gets a few
+  // seconds, then it is skipped like any drive whose INQUIRY fails.
+  DWORD busyLimit = SetBusyRetryLimit(kScanBusyRetryLimitMs);
 
   WORD adapters = AspiAdapterCount();
   for (WORD adapter = 0; adapter < adapters; ++adapter) {
@@ -70,6 +74,7 @@ bool ScanForUnits() {
       record.entry = entry;
     }
   }
+  SetBusyRetryLimit(busyLimit);
   EndBusy();
 
   if (deviceCount == 0) {

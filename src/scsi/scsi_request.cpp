@@ -1,23 +1,23 @@
 // Executing SCSI requests: the execute block, its submission and polling, results and retries.
 #include "scsi/scsi_request.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "win16/kernel.h"
 
 namespace {
 
-// At least `ms` on the tick count; the time goes to the host rather than to a spin.
+// At least `ms` on the tick count. Each look at the count that finds the time not yet up waits
+// for the rest in one wait of the platform, which handles no messages, rather than spinning.
 void WaitOnTickCount(DWORD ms) {
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (DWORD passed; (passed = GetTickCount() - start) < ms;) {
+    win16::WaitTicks(ms - passed);
   }
 }
 
 BusyPause busyPause = WaitOnTickCount;
+DWORD busyRetryLimit = kBusyRetryLimitMs;
 
 }  // namespace
 
@@ -100,7 +100,8 @@ ScsiResult ExecuteRequest(DeviceAddress address, const CommandTemplate* command,
       if (!busySeen) {
         busySeen = true;
         firstBusy = GetTickCount();
-      } else if (GetTickCount() - firstBusy >= kBusyRetryLimitMs) {
+      }
+      if (GetTickCount() - firstBusy + kBusyPauseMs > busyRetryLimit) {
         return result;
       }
       busyPause(kBusyPauseMs);
@@ -112,6 +113,12 @@ ScsiResult ExecuteRequest(DeviceAddress address, const CommandTemplate* command,
     }
     return result;
   }
+}
+
+DWORD SetBusyRetryLimit(DWORD ms) {
+  DWORD previous = busyRetryLimit;
+  busyRetryLimit = ms;
+  return previous;
 }
 
 BusyPause SetBusyPause(BusyPause pause) {

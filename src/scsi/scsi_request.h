@@ -20,15 +20,23 @@ constexpr WORD ScsiResultCategory(ScsiResult result) {
   return (result >> 12) & 7;
 }
 
-// The bounds of the retries: BUSY is run again for at most this long in all, UNIT ATTENTION at
-// most this many times in a row; then the last result goes back to the caller.
+// The bounds of the retries: BUSY is run again for at most this long in all (no pause is begun
+// that would end past it), UNIT ATTENTION at most this many times in a row; then the last
+// result goes back to the caller. A drive rewriting its ROM may stay BUSY for minutes; a scan
+// of the bus gives a drive that keeps answering BUSY far less (it is then skipped).
 constexpr DWORD kBusyRetryLimitMs = 5 * 60 * 1000;
+constexpr DWORD kScanBusyRetryLimitMs = 10 * 1000;
 constexpr WORD kUnitAttentionRetryLimit = 16;
 // The pause before a request that was answered BUSY is run again.
 constexpr DWORD kBusyPauseMs = 200;
 
-// How the pause before a BUSY retry passes its time: by default it waits on GetTickCount, giving
-// the time to the host. Returns the pause in place before; null restores the default.
+// The BUSY bound of the requests that follow (kBusyRetryLimitMs at start); returns the bound in
+// place before.
+DWORD SetBusyRetryLimit(DWORD ms);
+
+// How the pause before a BUSY retry passes its time: by default it waits on GetTickCount in the
+// platform's waits, which give the time to the host. Returns the pause in place before; null
+// restores the default.
 using BusyPause = void (*)(DWORD ms);
 BusyPause SetBusyPause(BusyPause pause);
 

@@ -1,5 +1,6 @@
-// The script runner: one command at a time from the idle hook, waits polled against the clock,
-// input pushed through the scripted backend, failures ending the process with code 3.
+// The script runner: one command at a time from the idle hook, waits looked at again whenever the
+// program has done something (or by their time limit), input pushed through the scripted
+// backend, failures ending the process with code 3.
 #include "win16/automation/script_runner.h"
 
 #include <unistd.h>
@@ -71,7 +72,13 @@ DWORD TimeoutOf(const ScriptCommand& command, size_t index) {
   return static_cast<DWORD>(std::strtoul(command.args[index].c_str(), nullptr, 10));
 }
 
-bool TimedOut(const Runner& r, DWORD limit) { return ClockNow() - r.startTime >= limit; }
+// A command that waits asks to be looked at again by its time limit: the program's thread then
+// blocks until that time or until something happens, whichever is first (each change to the
+// windows comes with a look at the queue, which runs the script again).
+bool TimedOut(const Runner& r, DWORD limit) {
+  WakeIdleHookAt(r.startTime + limit);
+  return ClockNow() - r.startTime >= limit;
+}
 
 InputEvent Event(EventType type) {
   const Runner& r = TheRunner();
@@ -150,9 +157,12 @@ constexpr int kDoubleClickSlop = 4;
 
 bool ClickWouldJoinPrevious(POINT at) {
   const Runner& r = TheRunner();
-  return r.clicked && ClockNow() - r.lastClickTime < kDoubleClickGuardMs &&
-         std::abs(at.x - r.lastClick.x) <= kDoubleClickSlop &&
-         std::abs(at.y - r.lastClick.y) <= kDoubleClickSlop;
+  bool joins = r.clicked && ClockNow() - r.lastClickTime < kDoubleClickGuardMs &&
+               std::abs(at.x - r.lastClick.x) <= kDoubleClickSlop &&
+               std::abs(at.y - r.lastClick.y) <= kDoubleClickSlop;
+  if (joins)
+    WakeIdleHookAt(r.lastClickTime + kDoubleClickGuardMs);
+  return joins;
 }
 
 void PushClick(POINT at, int clicks) {

@@ -18,8 +18,12 @@ class ScriptedBackend : public display::Backend {
   void Present(const uint32_t* pixels, int width, int height, const display::DamageRect* rects,
                int count) override;
   bool Poll(display::InputEvent& event) override;
-  // Waits at most a few milliseconds: the script looks at the desktop again when it returns.
-  void Wait(int ms) override;
+  // The script pushes its records from the program's own thread, between two looks at the
+  // queue, so they need no descriptor: they are pending input like a display's own.
+  int InputDescriptor() const override { return inner_->InputDescriptor(); }
+  bool InputPending() const override { return !injected_.empty() || inner_->InputPending(); }
+  int PrepareWait() override { return injected_.empty() ? inner_->PrepareWait() : 0; }
+  int RefreshRate() const override { return inner_->RefreshRate(); }
 
   void Push(const display::InputEvent& event) { injected_.push_back(event); }
   int Width() const { return width_; }

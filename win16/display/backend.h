@@ -1,4 +1,5 @@
-// The small interface between the desktop and a display: open, present damage, poll input.
+// The small interface between the desktop and a display: open, present damage, poll input, and
+// what the thread's wait needs to know of its input.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,21 @@ class Backend {
                        int count) = 0;
   // Takes the next waiting input record; false when there is none.
   virtual bool Poll(InputEvent& event) = 0;
-  // Blocks until input may be waiting or `ms` milliseconds have passed.
-  virtual void Wait(int ms) = 0;
+
+  // How the thread's one wait learns of input. The descriptor turns readable when input may
+  // have arrived (-1: the backend has none; its input only comes from this thread).
+  virtual int InputDescriptor() const { return -1; }
+  // Whether Poll may have a record now that the descriptor would not show: input queued in
+  // memory or read ahead by the display's library. Asked on every look at the message queue, so
+  // it makes no system call.
+  virtual bool InputPending() const = 0;
+  // Called right before the thread blocks: 0 when input is waiting after all (the thread then
+  // does not block), a number of milliseconds when input may arrive that the descriptor cannot
+  // show (the thread looks again after that long at the latest), -1 when the wait may block
+  // for as long as it likes.
+  virtual int PrepareWait() = 0;
+  // Presents per second the display can show; the desktop presents no more often.
+  virtual int RefreshRate() const { return 60; }
 };
 
 // The one place where a backend is chosen: "sdl" or "headless". Null when it cannot open.

@@ -16,22 +16,28 @@ class HeadlessBackend : public Backend {
   void Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                int count) override;
   bool Poll(InputEvent& event) override;
-  // Never blocks: nothing can arrive while the program waits, except what it pushes itself.
-  void Wait(int ms) override;
+  // Nothing arrives here but what the program's own thread pushes, so the wait needs no
+  // descriptor: it blocks freely once the queue is empty.
+  bool InputPending() const override { return !queue_.empty(); }
+  int PrepareWait() override { return queue_.empty() ? -1 : 0; }
 
   void PushEvent(const InputEvent& event);
   size_t PendingEvents() const { return queue_.size(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The framebuffer as last presented (0x00RRGGBB, width x height).
+  // The framebuffer as last presented (0x00RRGGBB, width x height), and how often it was
+  // presented: the desktop presents only what changed, at most once per refresh.
   const std::vector<uint32_t>& Framebuffer() const { return framebuffer_; }
   uint32_t Pixel(int x, int y) const;
   int PresentCount() const { return presentCount_; }
+  // The rectangles of the last present (empty when it took the whole frame).
+  const std::vector<DamageRect>& LastPresented() const { return lastRects_; }
 
  private:
   int width_ = 0;
   int height_ = 0;
   int presentCount_ = 0;
+  std::vector<DamageRect> lastRects_;
   std::vector<uint32_t> framebuffer_;
   std::deque<InputEvent> queue_;
 };

@@ -206,6 +206,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return old;
   C().current = cursor;
   DamageCursor();
+  FlushDisplay();  // a new cursor shows at once, even when synchronous work follows
   return old;
 }
 
@@ -216,5 +217,6 @@ HCURSOR GetCursor() {
 int ShowCursor(BOOL show) {
   C().count += show ? 1 : -1;
   DamageCursor();
+  FlushDisplay();
   return C().count;
 }

@@ -1,11 +1,14 @@
 // The virtual desktop: the display backend, the framebuffer composed from the top-level
-// windows' surfaces in z-order over the background, icon titles and the cursor, and damage.
+// windows' surfaces in z-order over the background, icon titles and the cursor, and damage that
+// is presented at most once per display refresh.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/wait.h"
 #include "win16/user/desktop.h"
 #include "win16/user/user_internal.h"
 
@@ -13,12 +16,18 @@ namespace win16::user {
 
 namespace {
 
+// Damage goes two steps: what changed is composed into the framebuffer when it is next shown or
+// read, and what was composed goes to the display at the next present, no sooner than one
+// refresh after the last one.
 struct Desktop {
   std::unique_ptr<display::Backend> backend;
   gdi::Surface framebuffer;
   bool open = false;
-  bool damaged = false;
-  RECT damage{0, 0, 0, 0};
+  std::vector<RECT> damage;   // changed, not yet composed
+  std::vector<RECT> unshown;  // composed, not yet presented
+  bool presented = false;
+  DWORD lastPresent = 0;
+  DWORD frameMs = 16;
 };
 
 Desktop& D() {
@@ -176,6 +185,36 @@ void DrawCursor(gdi::Surface& fb, const RECT& area) {
   }
 }
 
+// A handful of rectangles, merged where they meet; past that many, their bounds.
+constexpr size_t kMostRects = 8;
+
+bool Meet(const RECT& a, const RECT& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+RECT Bounds(const RECT& a, const RECT& b) {
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+void AddRect(std::vector<RECT>& list, RECT r) {
+  for (size_t i = 0; i < list.size();) {
+    if (Meet(list[i], r)) {
+      r = Bounds(list[i], r);
+      list.erase(list.begin() + static_cast<long>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  list.push_back(r);
+  if (list.size() > kMostRects) {
+    RECT all = list.front();
+    for (const RECT& e : list) all = Bounds(all, e);
+    list.assign(1, all);
+  }
+}
+
 void Compose(const RECT& area) {
   gdi::Surface& fb = D().framebuffer;
   uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND));
@@ -195,6 +234,38 @@ void Compose(const RECT& area) {
   DrawCursor(fb, area);
 }
 
+void ComposeDamage() {
+  Desktop& d = D();
+  for (const RECT& r : d.damage) {
+    Compose(r);
+    AddRect(d.unshown, r);
+  }
+  d.damage.clear();
+}
+
+bool Pending(const Desktop& d) {
+  return d.open && (!d.damage.empty() || !d.unshown.empty());
+}
+
+// The wait's deadline: the next present that the refresh allows, while anything is unshown.
+bool NextPresent(void* context, DWORD* at) {
+  const Desktop& d = *static_cast<Desktop*>(context);
+  if (!Pending(d))
+    return false;
+  *at = d.presented ? d.lastPresent + d.frameMs : ClockNow();
+  return true;
+}
+
+void PresentNow(void*) {
+  FlushDisplay();
+}
+
+// Input that the display's descriptor announces is queued at once, in any wait: the records wait
+// in the queue for the program, as a user's input waits while a program is busy.
+void DisplayReadable(void*) {
+  PollBackend();
+}
+
 }  // namespace
 
 display::Backend* Backend() {
@@ -212,8 +283,17 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
   d.backend = std::move(backend);
   d.framebuffer.Resize(width, height, 0);
   d.open = true;
+  d.presented = false;
+  d.damage.clear();
+  d.unshown.clear();
+  int rate = d.backend->RefreshRate();
+  d.frameMs = static_cast<DWORD>(1000 / (rate > 0 ? rate : 60));
+  AddWaitDeadline(WaitDeadline{&NextPresent, &PresentNow, &d});
+  if (d.backend->InputDescriptor() >= 0)
+    AddWaitSource(d.backend->InputDescriptor(), &DisplayReadable, &d);
   gdi::SetDisplaySurface(&d.framebuffer);
   State().cursorPos = POINT{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)};
+  State().programThread = std::this_thread::get_id();
   MarkDamage(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
   return true;
 }
@@ -250,13 +330,7 @@ void MarkDamage(const RECT& screen) {
   RECT c = Clip(screen, d.framebuffer.Width(), d.framebuffer.Height());
   if (c.right <= c.left || c.bottom <= c.top)
     return;
-  if (!d.damaged) {
-    d.damage = c;
-    d.damaged = true;
-    return;
-  }
-  d.damage = RECT{std::min(d.damage.left, c.left), std::min(d.damage.top, c.top),
-                  std::max(d.damage.right, c.right), std::max(d.damage.bottom, c.bottom)};
+  AddRect(d.damage, c);
 }
 
 void MarkWindowDamage(const Window& w) {
@@ -271,17 +345,24 @@ void MarkWindowDamage(const Window& w) {
 
 void FlushDisplay() {
   Desktop& d = D();
-  if (!d.open || !d.damaged)
+  if (!Pending(d))
     return;
-  RECT area = d.damage;
-  d.damaged = false;
-  Compose(area);
-  display::DamageRect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
-  d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(), &rect, 1);
+  DWORD now = ClockNow();
+  if (d.presented && now - d.lastPresent < d.frameMs)
+    return;  // the wait's deadline presents it when the refresh allows
+  ComposeDamage();
+  std::vector<display::DamageRect> rects;
+  for (const RECT& r : d.unshown)
+    rects.push_back(display::DamageRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  d.unshown.clear();
+  d.presented = true;
+  d.lastPresent = now;
+  d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(),
+                     rects.data(), static_cast<int>(rects.size()));
 }
 
 const gdi::Surface& DesktopSurface() {
-  FlushDisplay();
+  ComposeDamage();
   return D().framebuffer;
 }
 
@@ -326,9 +407,13 @@ void CloseDesktop() {
   ResetSystemMenu();
   Desktop& d = D();
   gdi::SetDisplaySurface(nullptr);
+  RemoveWaitDeadline(&d);
+  if (d.backend && d.backend->InputDescriptor() >= 0)
+    RemoveWaitSource(d.backend->InputDescriptor());
   d.backend.reset();
   d.open = false;
-  d.damaged = false;
+  d.damage.clear();
+  d.unshown.clear();
 }
 
 }  // namespace win16::user

@@ -20,9 +20,12 @@ void CloseDesktop();
 bool DesktopOpen();
 
 display::Backend* DesktopBackend();
-// The composed desktop as last presented; FlushDisplay brings it up to date first.
+// The composed desktop, with every change so far composed in (whether or not it was presented).
 const gdi::Surface& DesktopSurface();
-// Composes what changed and presents it. Message loops do this whenever the queue runs dry.
+// Composes what changed and presents it, unless the display was presented less than one refresh
+// ago: then the thread's wait presents it once the refresh allows. Called wherever Windows 3.1
+// would have shown a change at once (each look at the queue, UpdateWindow, a cursor change, a
+// window hidden or destroyed), so the screen is never more than a refresh behind.
 void FlushDisplay();
 // The backing surface of a top-level window (null for children and unknown windows).
 const gdi::Surface* WindowSurface(HWND hwnd);

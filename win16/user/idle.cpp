@@ -9,6 +9,8 @@ struct Hook {
   IdleHookProc proc = nullptr;
   void* context = nullptr;
   bool running = false;
+  bool wake = false;
+  DWORD wakeAt = 0;
 };
 Hook& H() {
   static Hook hook;
@@ -26,9 +28,25 @@ bool RunUserIdleHook() {
   if (!h.proc || h.running)
     return false;
   h.running = true;
+  h.wake = false;
   bool acted = h.proc(h.context);
   h.running = false;
   return acted;
+}
+
+void WakeIdleHookAt(DWORD at) {
+  Hook& h = H();
+  if (!h.wake || static_cast<int32_t>(at - h.wakeAt) < 0)
+    h.wakeAt = at;
+  h.wake = true;
+}
+
+bool IdleHookWakeTime(DWORD* at) {
+  const Hook& h = H();
+  if (!h.proc || !h.wake)
+    return false;
+  *at = h.wakeAt;
+  return true;
 }
 
 namespace user {

@@ -1,6 +1,8 @@
 // The idle hook: runs when a message loop finds the queue empty, just before it would block.
 #pragma once
 
+#include "win16/types.h"
+
 namespace win16 {
 
 // Returns true when it did something (posted input, changed state), so the loop looks at the
@@ -14,5 +16,12 @@ void SetUserIdleHook(IdleHookProc hook, void* context);
 // SCSI polls) run it too.
 // Returns the hook's result, false when there is none. Not re-entered while it runs.
 bool RunUserIdleHook();
+
+// Called by a hook that found nothing to do yet: the wait that follows returns by `at` (on
+// ClockNow's clock) at the latest, so the hook runs again then even if nothing arrives. Each run
+// of the hook starts without such a time; the earliest of those asked for in one run counts.
+void WakeIdleHookAt(DWORD at);
+// The time the last run of the hook asked for, if it asked.
+bool IdleHookWakeTime(DWORD* at);
 
 }  // namespace win16

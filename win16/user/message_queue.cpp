@@ -1,8 +1,13 @@
-// The message queue: sent and posted messages, the order in which GetMessage and PeekMessage
-// hand them out (posted, input, paint, timers), key translation, dispatching and timers.
+// The message queue: sent and posted messages (from other threads too), the order in which
+// GetMessage and PeekMessage hand them out (posted, input, paint, timers), their waits, key
+// translation, dispatching and timers.
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include "win16/kernel/clock.h"
+#include "win16/kernel/wait.h"
 #include "win16/user/first_use.h"
 #include "win16/user/idle.h"
 #include "win16/user/user_internal.h"
@@ -21,11 +26,58 @@ bool MatchesWindow(HWND msgWindow, HWND filter) {
   return !filter || msgWindow == filter || IsChild(filter, msgWindow);
 }
 
+// Messages posted from other threads wait here until the program's thread takes them into its
+// queue; the flag lets a look at the queue pass without taking the lock.
+struct CrossThreadPosts {
+  std::mutex lock;
+  std::deque<MSG> messages;
+  std::atomic<bool> any{false};
+};
+
+CrossThreadPosts& Inbox() {
+  static CrossThreadPosts inbox;
+  return inbox;
+}
+
+void TakeCrossThreadPosts() {
+  CrossThreadPosts& inbox = Inbox();
+  if (!inbox.any.load(std::memory_order_acquire))
+    return;
+  std::deque<MSG> taken;
+  {
+    std::lock_guard<std::mutex> hold(inbox.lock);
+    taken.swap(inbox.messages);
+    inbox.any.store(false, std::memory_order_relaxed);
+  }
+  auto& s = State();
+  for (MSG& m : taken) {
+    // Checked here, where the window table may be read: a window gone meanwhile gets nothing.
+    if (m.hwnd && !IsWindow(m.hwnd))
+      continue;
+    m.time = ClockNow();
+    m.pt = s.cursorPos;
+    s.posted.push_back(m);
+  }
+}
+
+void PostFromOtherThread(const MSG& message) {
+  CrossThreadPosts& inbox = Inbox();
+  {
+    std::lock_guard<std::mutex> hold(inbox.lock);
+    inbox.messages.push_back(message);
+    inbox.any.store(true, std::memory_order_release);
+  }
+  WakeWait();
+}
+
 bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   auto& s = State();
-  if (const RemoteWindowOps* ops = GetRemoteWindowOps(); ops && ops->serve)
-    ops->serve();
-  PollBackend();
+  TakeCrossThreadPosts();
+  // The sources (display input, the instance socket) are looked at only now and then; in
+  // between, only what is already in memory is looked at, so a look makes no system call.
+  LookAtSources();
+  if (display::Backend* backend = Backend(); backend && backend->InputPending())
+    PollBackend();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     bool quit = it->message == WM_QUIT;
     if (!InRange(it->message, first, last))
@@ -60,28 +112,77 @@ bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
       return true;
     }
   }
-  if (InRange(WM_TIMER, first, last) && TakeDueTimer(out, filter, remove))
+  if (InRange(WM_TIMER, first, last) && !s.timers.empty() && TakeDueTimer(out, filter, remove))
     return true;
   return false;
 }
 
-// Waits for input or the next timer. The headless display never blocks, so the time passes on
-// the clock instead (on the virtual clock of tests that is an instant jump).
-void Block() {
+int Earliest(int a, int b) {
+  if (a < 0)
+    return b;
+  if (b < 0)
+    return a;
+  return a < b ? a : b;
+}
+
+// Milliseconds until the next timer or the idle hook's own time, -1 when neither is set.
+int UntilNextDue() {
   DWORD now = ClockNow();
-  DWORD waitMs = 50;
-  for (const Timer& t : State().timers) {
-    int32_t left = static_cast<int32_t>(t.due - now);
-    if (left < 1)
-      left = 1;
-    if (static_cast<DWORD>(left) < waitMs)
-      waitMs = static_cast<DWORD>(left);
+  int wait = -1;
+  auto consider = [&](DWORD at) {
+    int32_t left = static_cast<int32_t>(at - now);
+    wait = Earliest(wait, left < 0 ? 0 : left);
+  };
+  for (const Timer& t : State().timers) consider(t.due);
+  DWORD hookAt = 0;
+  if (IdleHookWakeTime(&hookAt))
+    consider(hookAt);
+  return wait;
+}
+
+// Blocks in the thread's one wait until input, a posted message, a source, the next timer or
+// the idle hook's time. On the virtual clock of tests that is a jump of the clock instead.
+void Block() {
+  int wait = UntilNextDue();
+  if (display::Backend* backend = Backend()) {
+    int prepared = backend->PrepareWait();
+    if (prepared == 0)
+      return;
+    wait = Earliest(wait, prepared);
   }
-  display::Backend* backend = Backend();
-  if (backend)
-    backend->Wait(static_cast<int>(waitMs));
-  if (!backend || std::string(backend->Name()) == "headless")
-    ClockSleep(waitMs);
+  WaitOnce(wait);
+}
+
+// How long a look at an empty queue may wait for outside work (a driver request) to complete
+// before it returns anyway, so that a loop polling for that work still runs its own steps
+// (the elapsed time of an update) several times a second.
+constexpr int kYieldMs = 10;
+
+// A look at an empty queue while outside work is outstanding: the caller is polling for that
+// work, and nothing of this thread's can move before it completes or something arrives, so the
+// look waits for the first of the two, a few milliseconds at most, as Windows 3.1 gave the time
+// to other tasks. Without outside work a look returns at once: work that reports its progress
+// between looks (the error detection code over 16 MB) must not be slowed by them.
+// True when it waited (something may have arrived).
+bool YieldToOutsideWork() {
+  if (!OutsideWorkPending())
+    return false;
+  int wait = Earliest(UntilNextDue(), kYieldMs);
+  if (display::Backend* backend = Backend()) {
+    int prepared = backend->PrepareWait();
+    if (prepared == 0)
+      return true;
+    wait = Earliest(wait, prepared);
+  }
+  WaitOnceReal(wait);
+  return true;
+}
+
+// Messages posted by another thread take the locked road; the program's own thread (the one
+// that opened the desktop) posts straight into its queue.
+bool OnProgramThread() {
+  std::thread::id owner = State().programThread;
+  return owner == std::thread::id() || owner == std::this_thread::get_id();
 }
 
 char CharForKey(int vk, const std::array<BYTE, 256>& keys, bool& printable) {
@@ -162,6 +263,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!OnProgramThread()) {
+    PostFromOtherThread(MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}});
+    return TRUE;
+  }
   if (hwnd && !IsWindow(hwnd))
     return FALSE;
   State().posted.push_back(MSG{hwnd, message, wParam, lParam, ClockNow(), State().cursorPos});
@@ -169,18 +274,28 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-  State().posted.push_back(
-      MSG{HWND(), WM_QUIT, static_cast<WPARAM>(exitCode), 0, ClockNow(), State().cursorPos});
+  MSG quit{HWND(), WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, POINT{0, 0}};
+  if (!OnProgramThread()) {
+    PostFromOtherThread(quit);
+    return;
+  }
+  quit.time = ClockNow();
+  quit.pt = State().cursorPos;
+  State().posted.push_back(quit);
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!msg)
     return FALSE;
   bool remove = flags & PM_REMOVE;
+  FlushDisplay();
   if (Fetch(msg, hwnd, first, last, remove))
     return TRUE;
-  FlushDisplay();
-  if (!(flags & PM_NOYIELD) && RunUserIdleHook() && Fetch(msg, hwnd, first, last, remove))
+  if (flags & PM_NOYIELD)
+    return FALSE;
+  if (RunUserIdleHook() && Fetch(msg, hwnd, first, last, remove))
+    return TRUE;
+  if (YieldToOutsideWork() && Fetch(msg, hwnd, first, last, remove))
     return TRUE;
   return FALSE;
 }
@@ -189,9 +304,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   if (!msg)
     return FALSE;
   for (;;) {
+    FlushDisplay();
     if (Fetch(msg, hwnd, first, last, true))
       return msg->message == WM_QUIT ? FALSE : TRUE;
-    FlushDisplay();
     if (RunUserIdleHook())
       continue;
     Block();
@@ -201,9 +316,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 void WaitMessage() {
   MSG msg;
   for (;;) {
+    FlushDisplay();
     if (Fetch(&msg, HWND(), 0, 0, false))
       return;
-    FlushDisplay();
     if (RunUserIdleHook())
       continue;
     Block();

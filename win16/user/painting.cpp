@@ -335,5 +335,11 @@ void UpdateTree(HWND hwnd) {
 }  // namespace
 
 void UpdateWindow(HWND hwnd) {
+  // What UpdateWindow paints is on the screen when it returns, as it was on Windows 3.1; an
+  // UpdateWindow inside another one's painting leaves that to the outer one.
+  static int depth = 0;
+  ++depth;
   UpdateTree(hwnd);
+  if (--depth == 0)
+    FlushDisplay();
 }

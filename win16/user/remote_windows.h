@@ -25,7 +25,8 @@ void InstallRemoteWindowOps();
 // Closes both roles (the server's socket file is removed) and forgets the remote handles.
 void StopRemoteWindows();
 
-// Answers the requests that are waiting, without blocking; every message pump calls it.
+// Answers the requests that are waiting, without blocking; the thread's wait calls it when the
+// socket or a peer is readable.
 void ServeRemoteWindowRequests();
 
 // The calls on the other copy, for handles of the remote range (window.h). Each returns 0

@@ -1,5 +1,6 @@
 // The first copy's side of the window socket: accepts same-user peers and answers their
-// requests about its top-level windows from the message pump, never blocking it.
+// requests about its top-level windows whenever the thread's wait finds them readable, never
+// blocking it.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "win16/kernel/startup.h"
+#include "win16/kernel/wait.h"
 #include "win16/user.h"
 #include "win16/user/remote_windows.h"
 #include "win16/user/remote_windows_protocol.h"
@@ -95,6 +97,12 @@ int32_t Answer(const RemoteRequest& r) {
   }
 }
 
+// The listening socket and every peer are sources of the thread's wait: whichever turns
+// readable has the waiting requests answered.
+void SocketReadable(void*) {
+  ServeRemoteWindowRequests();
+}
+
 void AcceptPeers(Server& s) {
   for (;;) {
     int fd = accept4(s.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -105,6 +113,7 @@ void AcceptPeers(Server& s) {
       continue;
     }
     s.peers.push_back(Peer{fd, {}, false});
+    AddWaitSource(fd, &SocketReadable, nullptr);
   }
 }
 
@@ -155,7 +164,6 @@ const RemoteWindowOps kRemoteOps = [] {
   ops.isIconic = RemoteIsIconic;
   ops.showWindow = RemoteShowWindow;
   ops.bringWindowToTop = RemoteBringWindowToTop;
-  ops.serve = ServeRemoteWindowRequests;
   return ops;
 }();
 
@@ -193,6 +201,7 @@ bool StartWindowServer(const std::string& name, const std::string& folder) {
   }
   s.listenFd = fd;
   s.path = path;
+  AddWaitSource(fd, &SocketReadable, nullptr);
   InstallRemoteWindowOps();
   return true;
 }
@@ -209,6 +218,7 @@ void ServeRemoteWindowRequests() {
   }
   for (auto it = s.peers.begin(); it != s.peers.end();) {
     if (it->dropped) {
+      RemoveWaitSource(it->fd);
       close(it->fd);
       it = s.peers.erase(it);
     } else {
@@ -222,9 +232,13 @@ void StopRemoteWindows() {
   SetRemoteWindowOps(nullptr);
   UseWindowServer({}, {});
   Server& s = TheServer();
-  for (Peer& p : s.peers) close(p.fd);
+  for (Peer& p : s.peers) {
+    RemoveWaitSource(p.fd);
+    close(p.fd);
+  }
   s.peers.clear();
   if (s.listenFd >= 0) {
+    RemoveWaitSource(s.listenFd);
     close(s.listenFd);
     unlink(s.path.c_str());
   }

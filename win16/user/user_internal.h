@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "win16/display/backend.h"
@@ -115,6 +116,9 @@ struct UserState {
   HICON dragIcon;
 
   int beepCount = 0;
+
+  // The thread that opened the desktop: the program's thread, whose queue this is.
+  std::thread::id programThread;
 };
 
 UserState& State();

@@ -45,9 +45,9 @@ namespace win16::user {
 // Windows of another running copy of the program (the single-instance link of the two copies)
 // carry handles from their own range, so the window calls can tell them from local ones. The
 // link installs these operations; the window calls named here hand remote handles to them, and
-// FindWindow asks `findWindow` when no local top-level window matches. `serve` runs whenever a
-// message loop looks at the queue (GetMessage, PeekMessage, WaitMessage), so the first copy
-// answers even inside modal loops and while an update polls. Any member may be null.
+// FindWindow asks `findWindow` when no local top-level window matches (the first copy's socket
+// is a source of the thread's wait, so it answers wherever the thread waits or looks at its
+// queue: modal loops, an update's polling, a pause). Any member may be null.
 inline constexpr WORD kFirstRemoteHandle = 0xF000;
 inline constexpr WORD kLastRemoteHandle = 0xFEFF;
 inline bool IsRemoteHandle(HWND hwnd) {
@@ -62,7 +62,6 @@ struct RemoteWindowOps {
   BOOL (*isIconic)(HWND hwnd) = nullptr;
   BOOL (*showWindow)(HWND hwnd, int command) = nullptr;
   BOOL (*bringWindowToTop)(HWND hwnd) = nullptr;
-  void (*serve)() = nullptr;
 };
 // The table must outlive its installation; null removes it. A window-system reset keeps it.
 void SetRemoteWindowOps(const RemoteWindowOps* ops);

@@ -60,7 +60,10 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
       old.bottom == newRect.bottom)
     return;
   bool visible = IsVisibleChain(w);
-  RECT oldScreen = ScreenRect(w);
+  // Where a top-level window was is damaged before it moves: for an icon that takes in its
+  // title under it, which the new place does not cover.
+  if (!(w.style & WS_CHILD) && visible)
+    MarkWindowDamage(w);
   w.rect = newRect;
   RecalcClient(w);
   bool sized = Width(old) != Width(newRect) || Height(old) != Height(newRect);
@@ -76,10 +79,8 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
         std::copy(w.surface->Row(y), w.surface->Row(y) + cw, fresh->Row(y));
       w.surface = std::move(fresh);
     }
-    if (visible) {
-      MarkDamage(oldScreen);
+    if (visible)
       MarkWindowDamage(w);
-    }
   } else if (visible && redraw) {
     Window* parent = FindWindowRecord(w.parent);
     if (parent) {
@@ -152,14 +153,13 @@ void ShowState(Window& w, bool show) {
     }
   } else {
     bool chainVisible = IsVisibleChain(*r);
-    RECT screen = ScreenRect(*r);
     r->style &= ~WS_VISIBLE;
     if (chainVisible) {
       if (r->style & WS_CHILD) {
         if (Window* p = FindWindowRecord(r->parent))
           InvalidateScreenArea(*p, r->rect);
       } else {
-        MarkDamage(screen);
+        MarkWindowDamage(*r);  // an icon's title too
       }
     }
     auto& s = State();
@@ -198,6 +198,8 @@ void Restore(Window& w) {
   if (!w.iconic)
     return;
   HWND hwnd = w.handle;
+  if (IsVisibleChain(w))
+    MarkWindowDamage(w);  // the icon and its title, while it is still an icon
   w.iconic = false;
   w.style &= ~WS_MINIMIZE;
   RECT back = w.restoreRect;
@@ -235,6 +237,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
       ShowState(*w, false);
       if (topLevel && State().active == hwnd)
         ActivateNextAfter(FindWindowRecord(hwnd));
+      if (topLevel && wasVisible)
+        FlushDisplay();  // gone from the screen at once
       return wasVisible;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:

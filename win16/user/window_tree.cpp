@@ -395,7 +395,10 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 
   bool wasVisible = IsVisibleChain(*w);
-  RECT screen = ScreenRect(*w);
+  // A top-level window's area is damaged while it is still there to say where it was: an icon's
+  // title under it goes with it.
+  if (wasVisible && topLevel)
+    MarkWindowDamage(*w);
   HWND parent = w->parent;
   RECT inParent = w->rect;
 
@@ -426,12 +429,9 @@ BOOL DestroyWindow(HWND hwnd) {
 
   DestroyTree(hwnd);
 
-  if (wasVisible) {
-    if (topLevel) {
-      MarkDamage(screen);
-    } else if (Window* p = FindWindowRecord(parent)) {
+  if (wasVisible && !topLevel) {
+    if (Window* p = FindWindowRecord(parent))
       InvalidateScreenArea(*p, inParent);
-    }
   }
   if (wasActive) {
     Window* next = FindWindowRecord(owner);
@@ -440,6 +440,9 @@ BOOL DestroyWindow(HWND hwnd) {
     else
       ActivateNextAfter(nullptr);
   }
+  // A window that goes away is gone from the screen at once, whatever the program does next.
+  if (wasVisible && topLevel)
+    FlushDisplay();
   return TRUE;
 }
 

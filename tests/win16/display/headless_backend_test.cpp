@@ -41,6 +41,8 @@ TEST(HeadlessBackendTest, InputComesOutInTheOrderPushed) {
   ASSERT_TRUE(backend.Open(8, 8, 1));
   InputEvent event;
   EXPECT_FALSE(backend.Poll(event));
+  EXPECT_FALSE(backend.InputPending());
+  EXPECT_EQ(backend.PrepareWait(), -1);  // nothing can arrive but what is pushed: block freely
   InputEvent down;
   down.type = EventType::MouseDown;
   down.x = 3;
@@ -52,7 +54,8 @@ TEST(HeadlessBackendTest, InputComesOutInTheOrderPushed) {
   backend.PushEvent(down);
   backend.PushEvent(key);
   EXPECT_EQ(backend.PendingEvents(), 2u);
-  backend.Wait(1000);  // returns at once
+  EXPECT_TRUE(backend.InputPending());
+  EXPECT_EQ(backend.PrepareWait(), 0);  // input waits: no blocking
   ASSERT_TRUE(backend.Poll(event));
   EXPECT_EQ(event.type, EventType::MouseDown);
   EXPECT_EQ(event.x, 3);
@@ -61,6 +64,7 @@ TEST(HeadlessBackendTest, InputComesOutInTheOrderPushed) {
   EXPECT_EQ(event.vk, 0x0D);
   EXPECT_TRUE(event.shift);
   EXPECT_FALSE(backend.Poll(event));
+  EXPECT_FALSE(backend.InputPending());
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // BeginPaint/EndPaint, parents before children, redraw class styles, pixels on the desktop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_window.h"
 #include "win16/gdi.h"
+#include "win16/kernel/clock.h"
+#include "win16/kernel/wait.h"
 
 namespace win16::test {
 namespace {
@@ -175,20 +179,75 @@ TEST_F(PaintingTest, WhatAWindowDrawsShowsOnTheDesktopInZOrder) {
   EXPECT_EQ(testing::DesktopPixel(20, 20), gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND)));
 }
 
-TEST_F(PaintingTest, ChangesArePresentedToTheDisplayWhenTheQueueRunsDry) {
+TEST_F(PaintingTest, ChangesArePresentedAtOnceAtMostOncePerRefresh) {
   HWND w = Shown(10, 10, 50, 50);
   auto& display = desktop_->Backend();
+  AdvanceVirtualClock(100);
   int presented = display.PresentCount();
   HDC dc = GetDC(w);
   SetPixel(dc, 5, 5, RGB(255, 0, 0));
   ReleaseDC(w, dc);
-  EXPECT_EQ(display.PresentCount(), presented);  // nothing is shown in the middle of work
+  EXPECT_EQ(display.PresentCount(), presented);  // nothing is shown in the middle of drawing
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
   EXPECT_EQ(display.PresentCount(), presented + 1);
   EXPECT_EQ(display.Pixel(15, 15), 0xFF0000u);
+  // Only what changed goes to the display: the area the window's DC could draw on.
+  ASSERT_EQ(display.LastPresented().size(), 1u);
+  const display::DamageRect& shown = display.LastPresented()[0];
+  EXPECT_EQ(std::vector<int>({shown.x, shown.y, shown.width, shown.height}),
+            std::vector<int>({10, 10, 50, 50}));
   EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
   EXPECT_EQ(display.PresentCount(), presented + 1);  // no change, no present
+
+  // A change within the same refresh waits for it: the thread's wait presents it when it comes.
+  dc = GetDC(w);
+  SetPixel(dc, 6, 5, RGB(0, 255, 0));
+  ReleaseDC(w, dc);
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(display.PresentCount(), presented + 1);
+  DWORD before = win16::ClockNow();
+  win16::WaitOnce(1000);
+  EXPECT_EQ(win16::ClockNow() - before, 16u);  // one refresh after the last present, not later
+  EXPECT_EQ(display.PresentCount(), presented + 2);
+  EXPECT_EQ(display.Pixel(16, 15), 0x00FF00u);
+}
+
+TEST_F(PaintingTest, WhatWindows31ShowsAtOnceIsPresentedWithoutALookAtTheQueue) {
+  HWND w = Shown(10, 10, 50, 50);
+  auto& display = desktop_->Backend();
+  Log().OnMessage(w, WM_PAINT, [](HWND h, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    SetPixel(dc, 1, 1, RGB(0, 0, 255));
+    EndPaint(h, &ps);
+    return 0;
+  });
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  HWND hidden = MakeTopLevel("Q", WS_POPUP | WS_VISIBLE, 100, 100, 30, 30);
+  HWND destroyed = MakeTopLevel("R", WS_POPUP | WS_VISIBLE, 140, 100, 30, 30);
+  testing::PumpMessages();
+  const Step steps[] = {
+      {"UpdateWindow",
+       [&] {
+         InvalidateRect(w, nullptr, FALSE);
+         UpdateWindow(w);
+       }},
+      {"SetCursor", [] { SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT)); }},
+      {"ShowCursor", [] { ShowCursor(FALSE); }},
+      {"hiding a window", [&] { ShowWindow(hidden, SW_HIDE); }},
+      {"destroying a window", [&] { DestroyWindow(destroyed); }},
+  };
+  for (const Step& step : steps) {
+    AdvanceVirtualClock(20);
+    int presented = display.PresentCount();
+    step.act();
+    EXPECT_EQ(display.PresentCount(), presented + 1) << step.what;
+  }
+  EXPECT_EQ(display.Pixel(11, 11), 0x0000FFu);
 }
 
 TEST_F(PaintingTest, ChildDrawingIsClippedToItselfAndItsAncestors) {

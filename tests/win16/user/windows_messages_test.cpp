@@ -246,7 +246,6 @@ TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
       calls.push_back("show " + std::to_string(cmd));
       return TRUE;
     };
-    o.serve = [] { calls.push_back("serve"); };
     return o;
   }();
   HWND local = MakeTopLevel("Here", WS_POPUP, 0, 0, 10, 10);
@@ -258,12 +257,9 @@ TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
   EXPECT_TRUE(IsIconic(remote));
   EXPECT_TRUE(ShowWindow(remote, SW_RESTORE));
   EXPECT_FALSE(IsWindowEnabled(remote));  // no operation: not a window here
-  MSG msg;
-  PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE);
   user::SetRemoteWindowOps(nullptr);
   EXPECT_FALSE(IsWindow(remote));
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9", "serve"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9"}));
 }
 
 // Timers -----------------------------------------------------------------------------------

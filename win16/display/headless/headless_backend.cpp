@@ -20,6 +20,7 @@ void HeadlessBackend::Present(const uint32_t* pixels, int width, int height,
   if (!pixels || width <= 0 || height <= 0)
     return;
   ++presentCount_;
+  lastRects_.assign(rects, rects ? rects + count : rects);
   if (width != width_ || height != height_ || !rects) {
     // A new size (or no damage list) takes the whole frame.
     width_ = width;
@@ -47,8 +48,6 @@ bool HeadlessBackend::Poll(InputEvent& event) {
   queue_.pop_front();
   return true;
 }
-
-void HeadlessBackend::Wait(int) {}
 
 void HeadlessBackend::PushEvent(const InputEvent& event) {
   queue_.push_back(event);

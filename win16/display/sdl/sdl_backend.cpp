@@ -1,12 +1,15 @@
-// The SDL2 display backend: window, scaled presentation, keyboard, text and mouse input.
+// The SDL2 display backend: window, scaled presentation of damage, keyboard, text and mouse
+// input, and the display connection that the wait watches.
 #include "win16/display/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "win16/display/sdl/sdl_connection.h"
 #include "win16/display/sdl/sdl_keymap.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_profile.h"
@@ -46,10 +49,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
 }
 
 SdlBackend::~SdlBackend() {
-  if (texture_)
-    SDL_DestroyTexture(texture_);
-  if (renderer_)
-    SDL_DestroyRenderer(renderer_);
   if (window_)
     SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -57,6 +56,22 @@ SdlBackend::~SdlBackend() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
     SDL_Quit();
 }
+
+namespace {
+
+// A surface whose pixels are 0x00RRGGBB words, as the desktop's are, takes them as they are.
+bool TakesDesktopPixels(const SDL_Surface* surface) {
+  return surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+         surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+}
+
+// Key presses may be followed by text that an input method sends over its own connection,
+// which the display's descriptor does not show; for this long after a key the wait looks again
+// every few milliseconds.
+constexpr uint32_t kTextAfterKeyMs = 500;
+constexpr int kLookAgainMs = 10;
+
+}  // namespace
 
 bool SdlBackend::Open(int width, int height, int scale) {
   if (width <= 0 || height <= 0 || window_)
@@ -79,45 +94,103 @@ bool SdlBackend::Open(int width, int height, int scale) {
                              width * scale_, height * scale_, 0);
   if (!window_)
     return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_)
+  // The window's own framebuffer (shared memory with the X server where it has it): damaged
+  // rectangles go to the window as they are, where a renderer would copy and present the whole
+  // window every time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_)
     return false;
-  // Nearest-neighbour scaling keeps every desktop pixel a sharp square.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               width, height);
-  if (!texture_)
-    return false;
+  frame_.assign(static_cast<size_t>(width) * height, 0);
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    refreshRate_ = mode.refresh_rate;
+  connection_ = DisplayConnection(window_);
   SDL_StartTextInput();
+  readAhead_ = true;
   return true;
+}
+
+void SdlBackend::CopyToWindow(int x, int y, int w, int h) {
+  if (SDL_MUSTLOCK(surface_))
+    SDL_LockSurface(surface_);
+  const bool direct = TakesDesktopPixels(surface_);
+  for (int row = y; row < y + h; ++row) {
+    const uint32_t* from = frame_.data() + static_cast<size_t>(row) * width_ + x;
+    for (int copy = 0; copy < scale_; ++copy) {
+      auto* to = reinterpret_cast<uint8_t*>(surface_->pixels) +
+                 static_cast<size_t>(row * scale_ + copy) * surface_->pitch;
+      if (direct) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(to) + static_cast<size_t>(x) * scale_;
+        for (int i = 0; i < w; ++i)
+          for (int s = 0; s < scale_; ++s) *out++ = from[i];
+      } else {
+        const int bytes = surface_->format->BytesPerPixel;
+        uint8_t* out = to + static_cast<size_t>(x) * scale_ * bytes;
+        for (int i = 0; i < w; ++i) {
+          uint32_t p = SDL_MapRGB(surface_->format, (from[i] >> 16) & 0xFF, (from[i] >> 8) & 0xFF,
+                                  from[i] & 0xFF);
+          for (int s = 0; s < scale_; ++s, out += bytes) std::memcpy(out, &p, bytes);
+        }
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface_))
+    SDL_UnlockSurface(surface_);
 }
 
 void SdlBackend::Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                          int count) {
-  if (!texture_ || !pixels || width != width_ || height != height_)
+  if (!surface_ || !pixels || width != width_ || height != height_)
     return;
-  const int pitch = width * static_cast<int>(sizeof(uint32_t));
+  DamageRect whole{0, 0, width, height};
   if (!rects) {
-    SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-  } else {
-    for (int i = 0; i < count; ++i) {
-      SDL_Rect r{rects[i].x, rects[i].y, rects[i].width, rects[i].height};
-      SDL_Rect whole{0, 0, width, height};
-      SDL_Rect cut;
-      if (!SDL_IntersectRect(&r, &whole, &cut))
-        continue;
-      SDL_UpdateTexture(texture_, &cut, pixels + static_cast<size_t>(cut.y) * width + cut.x, pitch);
-    }
+    rects = &whole;
+    count = 1;
   }
-  Redraw();
+  std::vector<SDL_Rect> shown;
+  for (int i = 0; i < count; ++i) {
+    int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+    int x1 = std::min(width, rects[i].x + rects[i].width);
+    int y1 = std::min(height, rects[i].y + rects[i].height);
+    if (x1 <= x0 || y1 <= y0)
+      continue;
+    for (int y = y0; y < y1; ++y) {
+      const size_t at = static_cast<size_t>(y) * width + x0;
+      std::copy(pixels + at, pixels + at + (x1 - x0), frame_.data() + at);
+    }
+    CopyToWindow(x0, y0, x1 - x0, y1 - y0);
+    shown.push_back(SDL_Rect{x0 * scale_, y0 * scale_, (x1 - x0) * scale_, (y1 - y0) * scale_});
+  }
+  if (!shown.empty())
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  // Showing waits for the server's answer, and events that came with it stay in SDL's buffers.
+  readAhead_ = true;
 }
 
-void SdlBackend::Redraw() {
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+void SdlBackend::Refresh() {
+  SDL_Surface* now = SDL_GetWindowSurface(window_);
+  if (!now)
+    return;
+  surface_ = now;
+  if (surface_->w >= width_ * scale_ && surface_->h >= height_ * scale_)
+    CopyToWindow(0, 0, width_, height_);
+  SDL_UpdateWindowSurface(window_);
+}
+
+int SdlBackend::PrepareWait() {
+  if (!pending_.empty())
+    return 0;
+  SDL_PumpEvents();
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    readAhead_ = true;
+    return 0;
+  }
+  readAhead_ = false;
+  if (connection_ < 0)
+    return kLookAgainMs;
+  if (keySeen_ && SDL_GetTicks() - lastKeyTicks_ < kTextAfterKeyMs)
+    return kLookAgainMs;
+  return -1;
 }
 
 bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
@@ -131,11 +204,12 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
       event.type = EventType::Quit;
       return true;
     case SDL_WINDOWEVENT:
-      if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        Redraw();
-        event.type = EventType::Expose;
-        return true;
-      }
+      // The window's surface keeps what was shown: an exposed window is shown again from it, a
+      // resized one gets a new surface, drawn from the last frame.
+      if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
+        SDL_UpdateWindowSurface(window_);
+      else if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Refresh();
       return false;
     case SDL_MOUSEMOTION:
       event.type = EventType::MouseMove;
@@ -152,6 +226,8 @@ bool SdlBackend::Translate(const SDL_Event& sdl, InputEvent& event) {
       return event.button != 0;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      keySeen_ = true;
+      lastKeyTicks_ = SDL_GetTicks();
       event.type = sdl.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
       event.vk = SdlKeyToVk(sdl.key.keysym.sym);
       event.repeat = sdl.key.repeat != 0;
@@ -182,29 +258,37 @@ bool SdlBackend::Poll(InputEvent& event) {
       return true;
     }
     SDL_Event sdl;
-    if (!SDL_PollEvent(&sdl))
+    if (!SDL_PollEvent(&sdl)) {
+      readAhead_ = false;
       return false;
+    }
     if (Translate(sdl, event))
       return true;
   }
 }
 
-void SdlBackend::Wait(int ms) {
-  if (!pending_.empty())
-    return;
-  SDL_WaitEventTimeout(nullptr, ms < 0 ? 0 : ms);
-}
-
 bool SdlBackend::ReadBack(std::vector<uint32_t>& pixels, int& width, int& height) {
-  if (!renderer_)
+  if (!surface_)
     return false;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
-    return false;
+  width = surface_->w;
+  height = surface_->h;
   pixels.assign(static_cast<size_t>(width) * height, 0);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
-                           width * static_cast<int>(sizeof(uint32_t))) != 0)
-    return false;
-  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+  if (SDL_MUSTLOCK(surface_))
+    SDL_LockSurface(surface_);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(surface_->pixels) +
+                      static_cast<size_t>(y) * surface_->pitch;
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = 0;
+      std::memcpy(&p, row + static_cast<size_t>(x) * surface_->format->BytesPerPixel,
+                  surface_->format->BytesPerPixel);
+      uint8_t r, g, b;
+      SDL_GetRGB(p, surface_->format, &r, &g, &b);
+      pixels[static_cast<size_t>(y) * width + x] = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface_))
+    SDL_UnlockSurface(surface_);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // the platform's input records.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -9,8 +10,7 @@
 #include "win16/display/backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace win16::display {
@@ -23,10 +23,14 @@ class SdlBackend : public Backend {
 
   const char* Name() const override { return "sdl"; }
   bool Open(int width, int height, int scale) override;
+  // Only the damaged rectangles travel to the window (scaled into its surface, then shown).
   void Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                int count) override;
   bool Poll(InputEvent& event) override;
-  void Wait(int ms) override;
+  int InputDescriptor() const override { return connection_; }
+  bool InputPending() const override { return !pending_.empty() || readAhead_; }
+  int PrepareWait() override;
+  int RefreshRate() const override { return refreshRate_; }
 
   int Scale() const { return scale_; }
   // Reads what the window shows (width*scale x height*scale, 0x00RRGGBB); false on failure.
@@ -35,14 +39,22 @@ class SdlBackend : public Backend {
  private:
   SdlBackend() = default;
   bool Translate(const SDL_Event& sdl, InputEvent& event);
-  void Redraw();
+  // Scales the desktop rectangle (already clipped) from frame_ into the window's surface.
+  void CopyToWindow(int x, int y, int w, int h);
+  // The window's surface again (after a size change SDL makes a new one) and all of frame_ on it.
+  void Refresh();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   int scale_ = 1;
+  int refreshRate_ = 60;
+  int connection_ = -1;        // the display connection's descriptor, when SDL tells it
+  bool readAhead_ = false;     // SDL may hold events it read while doing something else
+  uint32_t lastKeyTicks_ = 0;  // when a key last arrived (text may follow from an IME)
+  bool keySeen_ = false;
+  std::vector<uint32_t> frame_;     // the desktop as last presented, to redraw the window from
   std::deque<InputEvent> pending_;  // Char events of a multi-byte text input
 };
 

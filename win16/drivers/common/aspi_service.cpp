@@ -1,10 +1,12 @@
-// The shared ASPI request front end and its worker thread.
+// The shared ASPI request front end, its worker thread and the completion signal to the
+// requester's wait.
 #include "win16/drivers/common/aspi_service.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "win16/drivers/common/aspi_trace.h"
+#include "win16/kernel/wait.h"
 
 namespace win16::drivers {
 
@@ -135,6 +137,9 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
   done_.wait(lock, [&] { return !InFlight(&srb); });
   AspiStoreStatus(&srb.status, SS_PENDING);
   queue_.push_back({&srb, request});
+  // The requester polls the block until its status leaves SS_PENDING; while it does, its looks at
+  // the message queue wait for the completion instead of spinning.
+  BeginOutsideWork();
   lock.unlock();
   wake_.notify_one();
   return SS_PENDING;
@@ -176,6 +181,7 @@ void AspiService::Complete(SrbExec& srb, const ExecRequest& request, const ExecO
   }
   AspiTrace(trace_, FormatExecTrace(request, outcome));
   AspiStoreStatus(&srb.status, outcome.status);
+  EndOutsideWork();  // wakes the requester's thread, which may be waiting for this
 }
 
 void AspiService::Run() {

@@ -258,6 +258,14 @@ DWORD GetVersion();
 DWORD GetWinFlags();
 DWORD GetTickCount();  // milliseconds, wrapping at 32 bits
 
+namespace win16 {
+// Lets `ms` milliseconds pass on the tick count in one wait, handling no messages (a pause that
+// polls nothing, such as the one before a request that a drive answered BUSY is run again). The
+// platform meanwhile keeps the screen up to date, queues input for later and answers the instance
+// socket; on a test's virtual clock the time passes at once.
+void WaitTicks(DWORD ms);
+}  // namespace win16
+
 // ---------------------------------------------------------------------------------------------
 // Resources, from the module's compiled resource table.
 // ---------------------------------------------------------------------------------------------
