@@ -1,7 +1,10 @@
 // The millisecond clock: the host's monotonic clock or a virtual one that tests advance.
 #include "win16/kernel/clock.h"
 
+#include <time.h>
+
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace win16 {
@@ -40,6 +43,23 @@ bool VirtualClockActive() {
 
 void AdvanceVirtualClock(DWORD ms) {
   State().virtualNow += ms;
+}
+
+DWORD CoarseClockNow() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return static_cast<DWORD>(static_cast<uint64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+DWORD CoarseClockResolution() {
+  static const DWORD resolution = [] {
+    timespec r{};
+    clock_getres(CLOCK_MONOTONIC_COARSE, &r);
+    DWORD ms =
+        static_cast<DWORD>(static_cast<uint64_t>(r.tv_sec) * 1000 + (r.tv_nsec + 999999) / 1000000);
+    return ms > 0 ? ms : DWORD{1};
+  }();
+  return resolution;
 }
 
 void ClockSleep(DWORD ms) {

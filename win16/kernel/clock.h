@@ -17,4 +17,10 @@ void AdvanceVirtualClock(DWORD ms);
 // Sleeps for `ms` on the host clock, or advances the virtual one by `ms`.
 void ClockSleep(DWORD ms);
 
+// The host's monotonic clock at the resolution of the system's tick (CoarseClockResolution ms,
+// a few): several times cheaper to read than ClockNow's, for loops that look very often and
+// only need to know whether a moment may have come. Not virtual: tests' time does not move it.
+DWORD CoarseClockNow();
+DWORD CoarseClockResolution();
+
 }  // namespace win16

@@ -16,6 +16,9 @@ DWORD GetWinFlags() {
   return win16::GetSystemProfile().winFlags;
 }
 
+// The coarse clock (the system's tick, a few milliseconds) is still finer than the 55 ms timer
+// tick GetTickCount counted on Windows 3.1, and reading it costs a fraction of the exact
+// clock's read: the updater reads the count between every kilobyte of its error detection code.
 DWORD GetTickCount() {
-  return win16::ClockNow();
+  return win16::VirtualClockActive() ? win16::ClockNow() : win16::CoarseClockNow();
 }

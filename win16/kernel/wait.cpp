@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <ctime>
 #include <vector>
 
 #include "win16/kernel.h"
@@ -30,7 +29,7 @@ struct WaitState {
   int wakeFd = -1;
   std::vector<Source> sources;
   std::vector<WaitDeadline> deadlines;
-  long lastLookTick = -1;
+  DWORD lastLook = 0;
   unsigned long waits = 0;
   // Set by the first WakeWait after a drain, so that a burst of wakes writes the eventfd once.
   std::atomic<bool> signalled{false};
@@ -124,12 +123,6 @@ int Poll(WaitState& w, int timeoutMs) {
   return n;
 }
 
-long CoarseTick() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
 }  // namespace
 
 bool AddWaitSource(int fd, WaitSourceProc ready, void* context) {
@@ -217,10 +210,10 @@ bool WaitOnce(int timeoutMs) {
 
 void LookAtSources() {
   WaitState& w = W();
-  long tick = CoarseTick();
-  if (tick == w.lastLookTick || w.epoll < 0)
+  DWORD tick = CoarseClockNow();
+  if (tick == w.lastLook || w.epoll < 0)
     return;
-  w.lastLookTick = tick;
+  w.lastLook = tick;
   Poll(w, 0);
   RunDueDeadlines(w);
 }

@@ -223,6 +223,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return ClassIcon(*w).value;
     case WM_SETREDRAW:
       w->redrawOff = wParam == 0;
+      NotePaintMayBePending();
       return 0;
     case WM_CTLCOLOR: {
       HDC dc(static_cast<WORD>(wParam));

@@ -28,6 +28,10 @@ struct Desktop {
   bool presented = false;
   DWORD lastPresent = 0;
   DWORD frameMs = 16;
+  // While a present waits for the refresh: until the coarse clock shows this, it surely is not
+  // due yet, and a look need not read the exact clock (on the host's clock only).
+  bool waitingCoarse = false;
+  DWORD coarseNotBefore = 0;
 };
 
 Desktop& D() {
@@ -347,9 +351,19 @@ void FlushDisplay() {
   Desktop& d = D();
   if (!Pending(d))
     return;
+  bool hostClock = !VirtualClockActive();
+  if (d.waitingCoarse && hostClock &&
+      static_cast<int32_t>(CoarseClockNow() - d.coarseNotBefore) < 0)
+    return;
   DWORD now = ClockNow();
-  if (d.presented && now - d.lastPresent < d.frameMs)
-    return;  // the wait's deadline presents it when the refresh allows
+  if (d.presented && now - d.lastPresent < d.frameMs) {
+    // The wait's deadline presents it when the refresh allows; looks until then are cheap.
+    DWORD left = d.frameMs - (now - d.lastPresent);
+    d.waitingCoarse = hostClock && left > CoarseClockResolution();
+    d.coarseNotBefore = CoarseClockNow() + left - CoarseClockResolution();
+    return;
+  }
+  d.waitingCoarse = false;
   ComposeDamage();
   std::vector<display::DamageRect> rects;
   for (const RECT& r : d.unshown)
@@ -383,7 +397,7 @@ void CloseDesktop() {
   // Windows go away with their messages, as if the program had closed them.
   for (int guard = 0; guard < 1000 && !s.topLevels.empty(); ++guard)
     DestroyWindow(s.topLevels.front());
-  s.windows.clear();
+  ClearWindowRecords();
   s.topLevels.clear();
   ClearClasses(true);
   s.posted.clear();

@@ -80,6 +80,7 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
                           bool fromParent) {
   RECT full = ClientBounds(w);
   RECT r = clientRect ? Intersect(*clientRect, full) : full;
+  NotePaintMayBePending();
   if (frameToo)
     w.ncPaintPending = true;
   if (!Empty(r)) {
@@ -134,14 +135,18 @@ void InvalidateScreenArea(Window& parent, const RECT& parentClientRect) {
 }
 
 Window* FindWindowToPaint(HWND filter) {
-  auto& tops = State().topLevels;
-  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+  auto& s = State();
+  if (!s.paintMayBePending)
+    return nullptr;
+  for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
     if (!w)
       continue;
     if (Window* found = FindPaint(*w, filter, false))
       return found;
   }
+  if (!filter)
+    s.paintMayBePending = false;  // a filtered search may have passed others by
   return nullptr;
 }
 

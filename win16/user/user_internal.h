@@ -83,6 +83,9 @@ struct RawInput {
 
 struct UserState {
   std::map<WORD, std::unique_ptr<Window>> windows;
+  // The same records by handle value, for lookups in constant time (message loops look windows
+  // up on every pass); kept with `windows` by AddWindowRecord and RemoveWindowRecord.
+  std::vector<Window*> byHandle;
   WORD nextHandle = 0x0100;
   std::vector<std::shared_ptr<ClassRecord>> classes;
   ATOM nextAtom = 0xC000;
@@ -119,12 +122,29 @@ struct UserState {
 
   // The thread that opened the desktop: the program's thread, whose queue this is.
   std::thread::id programThread;
+
+  // Some window may need painting: set by whatever can make one need it (invalidation, a window
+  // shown, restored, restyled or drawing again), cleared by a search that finds none, so that a
+  // look at the queue walks the windows only when there may be something to find.
+  bool paintMayBePending = true;
 };
 
-UserState& State();
+// The one instance, made on first use; State() is inline (every look at the queue reaches for
+// it many times), its first call goes out of line.
+UserState& MakeState();
+inline UserState& State() {
+  static UserState& state = MakeState();
+  return state;
+}
 
 // Lookups. Window() is null for handles that are not (or no longer) windows.
-Window* FindWindowRecord(HWND hwnd);
+inline Window* FindWindowRecord(HWND hwnd) {
+  const auto& table = State().byHandle;
+  return hwnd.value < table.size() ? table[hwnd.value] : nullptr;
+}
+void AddWindowRecord(WORD handle, std::unique_ptr<Window> record);
+void RemoveWindowRecord(WORD handle);
+void ClearWindowRecords();
 std::shared_ptr<ClassRecord> FindClass(LPCSTR name, HINSTANCE instance);
 void ClearClasses(bool keepSystem);
 
@@ -158,6 +178,9 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
                           bool fromParent = false);
 void InvalidateScreenArea(Window& parent, const RECT& parentClientRect);
 Window* FindWindowToPaint(HWND filter);  // parents before children; null when none
+inline void NotePaintMayBePending() {
+  State().paintMayBePending = true;
+}
 void MarkDamage(const RECT& screen);
 void MarkWindowDamage(const Window& w);
 void EnsureSurface(Window& w);

@@ -98,6 +98,7 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
         InvalidateWindowRect(w, nullptr, true, true);
       } else if (sized) {
         w.ncPaintPending = true;
+        NotePaintMayBePending();
         RECT oldC = MakeRect(0, 0, Width(oldClient), Height(oldClient));
         RECT newC = MakeRect(0, 0, Width(w.client), Height(w.client));
         for (const RECT& r : Revealed(newC, oldC)) InvalidateWindowRect(w, &r, true, false);
@@ -145,6 +146,7 @@ void ShowState(Window& w, bool show) {
     return;
   if (show) {
     r->style |= WS_VISIBLE;
+    NotePaintMayBePending();
     if (!r->sizeSent)
       SendSizeAndMove(hwnd, true, true, SIZE_RESTORED);
     if ((r = FindWindowRecord(hwnd)) && IsVisibleChain(*r)) {
@@ -202,6 +204,7 @@ void Restore(Window& w) {
     MarkWindowDamage(w);  // the icon and its title, while it is still an icon
   w.iconic = false;
   w.style &= ~WS_MINIMIZE;
+  NotePaintMayBePending();  // its children paint again
   RECT back = w.restoreRect;
   Place(w, back, true);
   if (Window* r = FindWindowRecord(hwnd))

@@ -9,17 +9,30 @@
 
 namespace win16::user {
 
-UserState& State() {
-  static UserState state;
-  return state;
+void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
+  auto& s = State();
+  if (s.byHandle.size() <= handle)
+    s.byHandle.resize(handle + 1u, nullptr);
+  s.byHandle[handle] = record.get();
+  s.windows[handle] = std::move(record);
 }
 
-Window* FindWindowRecord(HWND hwnd) {
-  if (!hwnd)
-    return nullptr;
-  auto& windows = State().windows;
-  auto it = windows.find(hwnd.value);
-  return it == windows.end() ? nullptr : it->second.get();
+void RemoveWindowRecord(WORD handle) {
+  auto& s = State();
+  if (handle < s.byHandle.size())
+    s.byHandle[handle] = nullptr;
+  s.windows.erase(handle);
+}
+
+void ClearWindowRecords() {
+  auto& s = State();
+  s.windows.clear();
+  s.byHandle.clear();
+}
+
+UserState& MakeState() {
+  static UserState state;
+  return state;
 }
 
 Window* TopLevelOf(Window* w) {
@@ -215,7 +228,7 @@ void FreeRecord(HWND hwnd) {
   for (auto& [h, other] : s.windows)
     if (other->lastFocus == hwnd)
       other->lastFocus = HWND();
-  s.windows.erase(hwnd.value);
+  RemoveWindowRecord(hwnd.value);
 }
 
 // WM_DESTROY to the window, then its children's whole destruction, then WM_NCDESTROY.
@@ -299,7 +312,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
       w.owner = ownerRecord->handle;
     w.id = menu.value;
   }
-  State().windows[handle] = std::move(record);
+  AddWindowRecord(handle, std::move(record));
   if (style & WS_CHILD) {
     parentRecord->children.push_back(HWND(handle));  // new children go to the bottom
   } else {
@@ -530,6 +543,7 @@ HWND SetParent(HWND child, HWND newParent) {
   }
   w->parent = newParent;
   p->children.insert(p->children.begin(), child);
+  NotePaintMayBePending();
   if (IsVisibleChain(*w))
     InvalidateWindowRect(*w, nullptr, true, true);
   return old;
@@ -746,6 +760,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   switch (index) {
     case GWL_STYLE:
       w->style = static_cast<DWORD>(value);
+      NotePaintMayBePending();
       return old;
     case GWL_EXSTYLE:
       w->exStyle = static_cast<DWORD>(value);
@@ -826,8 +841,10 @@ DWORD GetStyle(HWND hwnd) {
 }
 
 void SetStyle(HWND hwnd, DWORD style) {
-  if (Window* w = FindWindowRecord(hwnd))
+  if (Window* w = FindWindowRecord(hwnd)) {
     w->style = style;
+    NotePaintMayBePending();
+  }
 }
 
 HINSTANCE GetWindowInstance(HWND hwnd) {

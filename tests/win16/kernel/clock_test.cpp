@@ -19,11 +19,18 @@ TEST(Clock, VirtualClockStandsStillUntilAdvancedAndWraps) {
   EXPECT_FALSE(win16::VirtualClockActive());
 }
 
-TEST(Clock, HostClockMovesForward) {
+TEST(Clock, HostClockMovesForwardAtTheSystemTick) {
   win16::UseVirtualClock(false);
+  // The count follows the system's coarse tick, a few ms (Windows 3.1 counted in 55 ms steps):
+  // it lags the exact clock by less than one tick, and never runs ahead of it.
+  DWORD tick = win16::CoarseClockResolution();
+  EXPECT_LE(tick, 55u);
   DWORD start = GetTickCount();
-  win16::ClockSleep(5);
-  EXPECT_GE(static_cast<DWORD>(GetTickCount() - start), 5u);  // unsigned difference survives a wrap
+  win16::ClockSleep(20);
+  DWORD count = GetTickCount();
+  DWORD exact = win16::ClockNow();
+  EXPECT_GE(static_cast<DWORD>(count - start), 20u - tick);  // unsigned difference survives a wrap
+  EXPECT_LE(static_cast<DWORD>(exact - count), tick);
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The error detection code over 16 MB as an update computes it (inside the real progress dialog
+// over the main dialog, its progress reported every 1 KB through the platform's message queue,
+// on a headless desktop and the host's clock), against the kernel alone over the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "frame/dialogs.h"
+#include "frame/startup.h"
+#include "image/edc_kernels.h"
+#include "image/firmware_build.h"
+#include "resources/resource_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/percent_graph.h"
+#include "ui/progress.h"
+#include "win16/display/headless_backend.h"
+#include "win16/kernel/app_instance.h"
+#include "win16/kernel/resource_table.h"
+#include "win16/user/box_responder.h"
+#include "win16/user/desktop.h"
+
+namespace {
+
+const std::vector<BYTE>& Buffer() {
+  static const std::vector<BYTE> buffer = [] {
+    std::vector<BYTE> b(16u << 20);
+    std::mt19937 gen(1997);
+    for (auto& x : b) {
+      x = static_cast<BYTE>(gen());
+    }
+    return b;
+  }();
+  return buffer;
+}
+
+int AnswerOk(const win16::user::MessageBoxInfo&, void*) {
+  return IDOK;
+}
+
+// The program's windows as an update has them: the main dialog, disabled, under the progress
+// dialog at its error detection stage. Made once and kept to the end of the process, as the
+// frame is set up once per process.
+class UpdateWindows {
+ public:
+  UpdateWindows() {
+    win16::user::OpenDesktopWith(std::make_unique<win16::display::HeadlessBackend>(), 640, 480, 1);
+    win16::user::SetMessageBoxResponder(&AnswerOk, nullptr);
+    instance_ = win16::CreateModuleInstance(&win16AppResources);
+    InitFrame(instance_);
+    RegisterPercentGraph();
+    main_ = CreateModeless(MAKEINTRESOURCE(IDD_MAIN), HWND(), MAIN_DLGPROC);
+    ShowWindow(main_, SW_SHOWNORMAL);
+    UpdateWindow(main_);
+    ProgressBegin(main_, "KETRA    CDR-420          1.21", "C:\\FIRMWARE\\BIG.HEX");
+    ProgressStage(IDC_STAGE_EDC, TRUE);
+  }
+  bool Ready() const { return ProgressWindow() != HWND(); }
+
+ private:
+  HINSTANCE instance_;
+  HWND main_;
+};
+
+void EdcInProgressDialog16MB(benchmark::State& state) {
+  const auto& b = Buffer();
+  static UpdateWindows windows;
+  if (!windows.Ready()) {
+    state.SkipWithError("no progress dialog");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ComputeEdc(static_cast<DWORD>(b.size()), b.data()));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.size());
+}
+
+void EdcKernel16MB(benchmark::State& state) {
+  const auto& b = Buffer();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(EdcUpdate(0, b.data(), b.size()));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.size());
+}
+
+}  // namespace
+
+BENCHMARK(EdcInProgressDialog16MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(EdcKernel16MB)->Unit(benchmark::kMillisecond);
