@@ -62,10 +62,14 @@ class UpdateWindows {
   HWND main_;
 };
 
+UpdateWindows& Windows() {
+  static UpdateWindows windows;
+  return windows;
+}
+
 void EdcInProgressDialog16MB(benchmark::State& state) {
   const auto& b = Buffer();
-  static UpdateWindows windows;
-  if (!windows.Ready()) {
+  if (!Windows().Ready()) {
     state.SkipWithError("no progress dialog");
     return;
   }
@@ -73,6 +77,15 @@ void EdcInProgressDialog16MB(benchmark::State& state) {
     benchmark::DoNotOptimize(ComputeEdc(static_cast<DWORD>(b.size()), b.data()));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.size());
+}
+
+// One look at the empty queue, as the progress pump makes it between two kilobytes.
+void LookAtEmptyQueue(benchmark::State& state) {
+  Windows();
+  MSG msg;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  }
 }
 
 void EdcKernel16MB(benchmark::State& state) {
@@ -87,3 +100,4 @@ void EdcKernel16MB(benchmark::State& state) {
 
 BENCHMARK(EdcInProgressDialog16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EdcKernel16MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(LookAtEmptyQueue);

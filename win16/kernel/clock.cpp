@@ -15,9 +15,11 @@ struct ClockState {
   DWORD virtualNow = 0;
 };
 
+// Read on every GetTickCount: a plain object, ready before anything runs.
+constinit ClockState clockState;
+
 ClockState& State() {
-  static ClockState state;
-  return state;
+  return clockState;
 }
 
 DWORD HostNow() {

@@ -29,11 +29,9 @@ struct WaitState {
   int wakeFd = -1;
   std::vector<Source> sources;
   std::vector<WaitDeadline> deadlines;
-  DWORD lastLook = 0;
   unsigned long waits = 0;
   // Set by the first WakeWait after a drain, so that a burst of wakes writes the eventfd once.
   std::atomic<bool> signalled{false};
-  std::atomic<int> outsideWork{0};
 
   WaitState() {
     epoll = epoll_create1(EPOLL_CLOEXEC);
@@ -46,6 +44,10 @@ struct WaitState {
     }
   }
 };
+
+// Asked on every look at the queue, so kept apart from the state made on first use.
+constinit std::atomic<int> outsideWork{0};
+constinit DWORD lastLook = 0;
 
 // Made on first use from whichever thread comes first; the descriptors never change after.
 WaitState& W() {
@@ -168,16 +170,16 @@ void WakeWait() {
 }
 
 void BeginOutsideWork() {
-  W().outsideWork.fetch_add(1, std::memory_order_relaxed);
+  outsideWork.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EndOutsideWork() {
-  W().outsideWork.fetch_sub(1, std::memory_order_release);
+  outsideWork.fetch_sub(1, std::memory_order_release);
   WakeWait();
 }
 
 bool OutsideWorkPending() {
-  return W().outsideWork.load(std::memory_order_acquire) > 0;
+  return outsideWork.load(std::memory_order_acquire) > 0;
 }
 
 bool WaitOnceReal(int timeoutMs) {
@@ -209,11 +211,13 @@ bool WaitOnce(int timeoutMs) {
 }
 
 void LookAtSources() {
-  WaitState& w = W();
   DWORD tick = CoarseClockNow();
-  if (tick == w.lastLook || w.epoll < 0)
+  if (tick == lastLook)
     return;
-  w.lastLook = tick;
+  lastLook = tick;
+  WaitState& w = W();
+  if (w.epoll < 0)
+    return;
   Poll(w, 0);
   RunDueDeadlines(w);
 }

@@ -34,9 +34,12 @@ struct Desktop {
   DWORD coarseNotBefore = 0;
 };
 
+// A plain object rather than one made on first use: every look at the queue asks it whether
+// anything is unshown, and nothing reaches for it before main().
+Desktop theDesktop;
+
 Desktop& D() {
-  static Desktop desktop;
-  return desktop;
+  return theDesktop;
 }
 
 RECT Clip(const RECT& r, int width, int height) {

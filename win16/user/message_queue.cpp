@@ -31,7 +31,6 @@ bool MatchesWindow(HWND msgWindow, HWND filter) {
 struct CrossThreadPosts {
   std::mutex lock;
   std::deque<MSG> messages;
-  std::atomic<bool> any{false};
 };
 
 CrossThreadPosts& Inbox() {
@@ -39,15 +38,17 @@ CrossThreadPosts& Inbox() {
   return inbox;
 }
 
+constinit std::atomic<bool> inboxHoldsMessages{false};
+
 void TakeCrossThreadPosts() {
-  CrossThreadPosts& inbox = Inbox();
-  if (!inbox.any.load(std::memory_order_acquire))
+  if (!inboxHoldsMessages.load(std::memory_order_acquire))
     return;
+  CrossThreadPosts& inbox = Inbox();
   std::deque<MSG> taken;
   {
     std::lock_guard<std::mutex> hold(inbox.lock);
     taken.swap(inbox.messages);
-    inbox.any.store(false, std::memory_order_relaxed);
+    inboxHoldsMessages.store(false, std::memory_order_relaxed);
   }
   auto& s = State();
   for (MSG& m : taken) {
@@ -65,7 +66,7 @@ void PostFromOtherThread(const MSG& message) {
   {
     std::lock_guard<std::mutex> hold(inbox.lock);
     inbox.messages.push_back(message);
-    inbox.any.store(true, std::memory_order_release);
+    inboxHoldsMessages.store(true, std::memory_order_release);
   }
   WakeWait();
 }
@@ -91,12 +92,12 @@ bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     s.lastMessageTime = static_cast<LONG>(out->time);
     return true;
   }
-  if (ProcessRawInput(out, filter, first, last, remove)) {
+  if (!s.rawInput.empty() && ProcessRawInput(out, filter, first, last, remove)) {
     if (remove)
       NoteInputTaken(*out);
     return true;
   }
-  if (InRange(WM_PAINT, first, last)) {
+  if (s.paintMayBePending && InRange(WM_PAINT, first, last)) {
     // A window whose frame alone needs drawing gets WM_NCPAINT at once; WM_PAINT is handed out
     // only for client areas, and never while anything else waits.
     for (int guard = 0; guard < 10000; ++guard) {
