@@ -19,9 +19,8 @@ key A alt
 wait-window "About Ketra CD-R Firmware Updater" 10000
 key Escape
 wait-gone
-sleep 200
 wait-window "Ketra CD-R Firmware Updater"
-expect 1 enabled true
+wait-until 1 enabled true
 expect 101 selection 0
 key Escape
 wait-gone

@@ -21,7 +21,9 @@ $(open_file 'C:\FIRMWARE\cdr880.hex')
 wait-box 10000
 expect "OK" enabled true
 click "Cancel"
-sleep 300
+wait-gone
+wait-window "Ketra CD-R Firmware Updater"
+wait-until 1 enabled true
 key Escape
 wait-gone
 SCRIPT

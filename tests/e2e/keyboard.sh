@@ -42,9 +42,9 @@ expect 102 checked false
 # Enter is the Update button: the Open dialog comes, Escape closes it and nothing is sent.
 key Return
 $(escape_open)
-sleep 300
+wait-gone
 wait-window "Ketra CD-R Firmware Updater"
-expect 101 focus true
+wait-until 101 focus true
 key Escape
 wait-gone
 SCRIPT

@@ -13,6 +13,8 @@ E2E_NAME=$(basename "$0" .sh)
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zelnorak-e2e-$E2E_NAME.XXXXXX")
 E2E_FAILED=0
 E2E_TIMEOUT=${E2E_TIMEOUT:-90}
+# The display the program runs on: headless, or sdl for a scenario that looks at a real window.
+E2E_DISPLAY=${E2E_DISPLAY:-headless}
 
 e2e_cleanup() {
   if [ "$E2E_FAILED" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
@@ -48,49 +50,46 @@ INI
 sed -i -e 's/^RomWriteMs=.*/RomWriteMs=200/' -e 's/^TransferKBps=.*/TransferKBps=0/' \
   "$E2E_DIR/virtual-bus.ini"
 
-# Appends lines to the section [$1] of the bus file (created at the end when it is missing).
+# Appends lines to the section [$1] of the bus file (created at the end when it is missing), in
+# front of the blank lines that end the section.
 bus_set() {
   local section=$1
   shift
-  python3 - "$E2E_DIR/virtual-bus.ini" "$section" "$@" <<'PY'
-import sys
-path, section, lines = sys.argv[1], sys.argv[2], sys.argv[3:]
-text = open(path).read().split('\n')
-head = '[' + section + ']'
-if head in text:
-    at = text.index(head) + 1
-    while at < len(text) and not text[at].startswith('['):
-        at += 1
-    while at > 0 and text[at - 1].strip() == '':
-        at -= 1
-    text[at:at] = lines
-else:
-    text += [head] + lines
-open(path, 'w').write('\n'.join(text) + '\n')
-PY
+  awk -v head="[$section]" -v add="$(printf '%s\n' "$@")" '
+    { line[NR] = $0 }
+    END {
+      start = 0
+      for (i = 1; i <= NR; i++) if (line[i] == head) { start = i; break }
+      if (!start) {
+        for (i = 1; i <= NR; i++) print line[i]
+        print head
+        print add
+        exit
+      }
+      at = start + 1
+      while (at <= NR && substr(line[at], 1, 1) != "[") at++
+      while (at > start + 1 && line[at - 1] ~ /^[ \t]*$/) at--
+      for (i = 1; i < at; i++) print line[i]
+      print add
+      for (i = at; i <= NR; i++) print line[i]
+    }' "$E2E_DIR/virtual-bus.ini" > "$E2E_DIR/virtual-bus.new" &&
+    mv "$E2E_DIR/virtual-bus.new" "$E2E_DIR/virtual-bus.ini"
 }
 
 # Replaces key $2 in section [$1] of the bus file.
 bus_replace() {
-  python3 - "$E2E_DIR/virtual-bus.ini" "$1" "$2" "$3" <<'PY'
-import sys
-path, section, key, value = sys.argv[1:]
-out, inside = [], False
-for line in open(path).read().split('\n'):
-    if line.startswith('['):
-        inside = line == '[' + section + ']'
-    elif inside and line.split('=', 1)[0] == key:
-        line = key + '=' + value
-    out.append(line)
-open(path, 'w').write('\n'.join(out))
-PY
+  awk -v head="[$1]" -v key="$2" -v value="$3" '
+    /^\[/ { inside = ($0 == head); print; next }
+    inside && index($0, key "=") == 1 { print key "=" value; next }
+    { print }' "$E2E_DIR/virtual-bus.ini" > "$E2E_DIR/virtual-bus.new" &&
+    mv "$E2E_DIR/virtual-bus.new" "$E2E_DIR/virtual-bus.ini"
 }
 
 # Runs the program with the automation script read from standard input. Sets E2E_RC; standard
 # output goes to $E2E_DIR/out.txt, standard error (with the SCSI trace) to $E2E_DIR/err.txt.
 e2e_run() {
   cat > "$E2E_DIR/script.txt"
-  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
     timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
@@ -101,7 +100,7 @@ e2e_run() {
 # The same in the background (E2E_PID), for scenarios that act while the program runs.
 e2e_run_bg() {
   cat > "$E2E_DIR/script.txt"
-  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
+  (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
     exec timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt") &
@@ -217,7 +216,7 @@ confirm_ok() {
 end_box() {
   printf 'wait-box 60000\ndump %s\n' "$1"
   [ -z "${2:-}" ] || printf 'shot %s\n' "$2"
-  printf 'click "OK"\nwait-gone\nsleep 300\nwait-window "Ketra CD-R Firmware Updater"\n'
+  printf 'click "OK"\nwait-gone\nwait-window "Ketra CD-R Firmware Updater"\nwait-until 1 enabled true\n'
 }
 
 # Compares screenshot $2 with the golden image tests/golden/$1.png (see png_compare.py).

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The main window minimised from its system menu: an icon on the desktop with the program's
-# picture and its title under it, and restored from the same menu with its list as it was.
+# picture and its title under it, and restored from the same menu with its list as it was and
+# nothing of the icon left on the desktop.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 e2e_run <<SCRIPT
 $STARTUP
 select 101 1
+shot $E2E_DIR/before.png
 key Space alt
 key N
-sleep 300
+wait-until 101 focus false
 shot $E2E_DIR/minimised.png
 dump $E2E_DIR/minimised.json
 key Space alt
 key R
-sleep 300
+wait-until 101 focus true
 dump $E2E_DIR/restored.json
+shot $E2E_DIR/restored.png
 expect 101 selection 1
 key Escape
 wait-gone
@@ -25,3 +28,5 @@ expect_eq "$(dump_eval "$E2E_DIR/minimised.json" "[main()['iconic'], main()['vis
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "[main()['iconic'], main()['rect'][2] > 300]")" \
   "False|True" "the restored main window"
 expect_shot "main-minimised" "$E2E_DIR/minimised.png"
+# The desktop is as it was before: no icon and no title under it stayed behind.
+cmp -s "$E2E_DIR/before.png" "$E2E_DIR/restored.png" || fail "the restored desktop differs from the one before"

@@ -58,6 +58,8 @@ def main():
     why = None
     if not os.path.exists(golden):
         why = 'no golden image ' + name + '.png'
+    elif open(golden, 'rb').read() == open(actual, 'rb').read():
+        return 0  # the same file: no need to decode either
     else:
         gw, gh, grows = read_png(golden)
         aw, ah, arows = read_png(actual)

@@ -21,8 +21,8 @@ wait-window "About Ketra CD-R Firmware Updater" 10000
 shot $E2E_DIR/about-$name.png
 click "OK"
 wait-gone
-sleep 200
 wait-window "Ketra CD-R Firmware Updater"
+wait-until 1 enabled true
 key Escape
 wait-gone
 SCRIPT

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A second copy of the program: while the first is idle and minimised it shows its warning and
 # the first copy's main window is restored and brought to the top; while the first is updating
-# it shows only the warning. Either way the second copy ends with exit code 0.
+# it shows only the warning. Either way the second copy ends with exit code 0. The first copy
+# answers on its socket within 100 ms whether it is idle, downloading or waiting for a ROM
+# rewrite.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # Runs the second copy from the same install, answering its warning; checks its one box.
@@ -11,7 +13,6 @@ wait-box 10000
 dump $E2E_DIR/second-box.json
 click "OK"
 wait-gone
-sleep 300
 SCRIPT
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=headless \
     WIN16_SCRIPT="$E2E_DIR/second.txt" timeout "$E2E_TIMEOUT" ./zelnorak \
@@ -24,19 +25,33 @@ Will switch to last one. exclamation" "second copy: its warning"
   expect_eq "$(dump_eval "$E2E_DIR/second-box.json" "len(d['windows'])")" 1 "second copy: its windows"
 }
 
+# Asks the first copy for its main window five times, as a second copy does first; $1 says what
+# the first copy is doing meanwhile. Its slowest answer must come within 100 ms.
+expect_quick_answers() {
+  local answer
+  answer=$(python3 "$E2E_LIB_DIR/instance_probe.py" "$E2E_DIR/run/win16-zelnorak.sock" \
+    "Ketra CD-R Firmware Updater" 5) || fail "no answer on the socket while $1"
+  read -r ms window <<<"$answer"
+  [ "$window" -ne 0 ] || fail "no window named on the socket while $1"
+  python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 100 else 1)" "$ms" ||
+    fail "the socket answered in $ms ms while $1"
+}
+
 # Idle and minimised (by the system menu's Minimize).
 e2e_run_bg <<SCRIPT
 $STARTUP
 key Space alt
 key N
-sleep 500
+wait-until 101 focus false
 dump $E2E_DIR/iconic.json
-sleep 8000
+# The second copy restores it, which gives the list its focus back.
+wait-until 101 focus true 20000
 dump $E2E_DIR/restored.json
 key Escape
 wait-gone
 SCRIPT
 wait_for_file "$E2E_DIR/iconic.json"
+expect_quick_answers "idle"
 second_copy
 e2e_wait_bg
 expect_rc 0
@@ -45,8 +60,10 @@ expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False "firs
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "d['windows'][0]['text'] + ' ' + str(d['windows'][0]['visible'])")" \
   "Ketra CD-R Firmware Updater True" "first copy on top"
 
-# In the middle of an update: the first copy's main window is disabled, so it is left alone.
+# In the middle of an update: the first copy's main window is disabled, so it is left alone. Two
+# seconds of download, then six of ROM rewriting.
 bus_replace Device0.4 RomWriteMs 6000
+bus_replace Device0.4 TransferKBps 12
 rm -f "$E2E_DIR/second-box.json"
 e2e_run_bg <<SCRIPT
 $STARTUP
@@ -55,14 +72,18 @@ click "Update"
 $(open_file 'C:\FIRMWARE\cdr420.hex')
 $(confirm_ok)
 wait-window "Ketra CD-R Firmware Updater" 10000
-expect 108 text "Waiting For ROM Update"
-sleep 500
+wait-until 107 enabled true
+dump $E2E_DIR/downloading.json
+wait-until 108 enabled true 10000
 dump $E2E_DIR/updating.json
 $(end_box "$E2E_DIR/end.json")
 key Escape
 wait-gone
 SCRIPT
+wait_for_file "$E2E_DIR/downloading.json"
+expect_quick_answers "downloading"
 wait_for_file "$E2E_DIR/updating.json"
+expect_quick_answers "waiting for the ROM rewrite"
 second_copy
 e2e_wait_bg
 expect_rc 0

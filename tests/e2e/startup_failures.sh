@@ -11,7 +11,6 @@ wait-box 10000
 dump $E2E_DIR/box.json
 click "OK"
 wait-gone
-sleep 300
 dump $E2E_DIR/after.json
 SCRIPT
   expect_rc 0

@@ -19,8 +19,8 @@ select 101 2
 expect 102 checked false
 expect 103 selection 2
 # Unit2 takes pieces whatever the date. The list scrolls to show the last line, which puts it
-# where the click before went: wait out the double-click time, or the click starts an update.
-sleep 700
+# where the click before went: the script waits out the double-click time itself, or the click
+# would start an update.
 select 101 3
 expect 102 checked true
 expect 103 selection 1

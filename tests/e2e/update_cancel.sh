@@ -7,25 +7,25 @@ e2e_run <<SCRIPT
 $STARTUP
 click "Update"
 $(cancel_open)
-sleep 300
+wait-gone
 wait-window "Ketra CD-R Firmware Updater"
-expect 1 enabled true
+wait-until 1 enabled true
 hold shift ctrl
 click "Update"
 release
 $(open_file 'C:\FIRMWARE\cdr420.hex')
 $(cancel_save)
-sleep 300
+wait-gone
 wait-window "Ketra CD-R Firmware Updater"
-expect 1 enabled true
+wait-until 1 enabled true
 click "Update"
 $(open_file 'C:\FIRMWARE\cdr420.hex')
 wait-box 10000
 dump $E2E_DIR/confirm.json
 click "Cancel"
-sleep 300
+wait-gone
 wait-window "Ketra CD-R Firmware Updater"
-expect 1 enabled true
+wait-until 1 enabled true
 dump $E2E_DIR/after.json
 key Escape
 wait-gone

@@ -16,11 +16,13 @@ release
 $(open_file "$file")
 $(save_file "$dump")"
   else
+    # A hook acts from outside while the confirmation is up: the script gives it the time, as
+    # the script cannot see it finish. Without one the confirmation is answered at once.
     dialogs="click \"Update\"
 $(open_file "$file")
 wait-box 10000
 dump $E2E_DIR/confirm.json
-sleep 1500
+${hook:+sleep 1500}
 $(confirm_ok)"
   fi
   rm -f "$E2E_DIR/confirm.json"
@@ -33,7 +35,6 @@ expect 1 enabled true
 expect 101 enabled true
 expect 101 items "$LIST_BEFORE"
 expect 101 selection ${LINE:-1}
-sleep 500
 dump $E2E_DIR/after.json
 key Escape
 wait-gone
@@ -46,9 +47,9 @@ SCRIPT
   expect_rc 0
   # The error came after the user used the program: no start-up failure.
   grep -q 'ended at start-up' "$E2E_DIR/err.txt" && fail "reported as a start-up failure: $message"
-  expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" "$message" "the message"
-  expect_eq "$(dump_eval "$E2E_DIR/end.json" "boxes()[0]['icon']")" "stop" "the icon of: $message"
-  expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "boxes after: $message"
+  expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()] + [boxes()[0]['icon']]")" \
+    "$message|stop" "the message and its icon"
+  grep -q '"kind": "messagebox"' "$E2E_DIR/after.json" && fail "boxes after: $message"
   # A failure after the image went over leaves the drive flashed (STATE), the list as it was.
   expect_eq "$(state_of 0.4)" "${STATE:-}" "the drive's state after: $message"
   [ -z "${SHOT:-}" ] || expect_shot "e2e-end-$SHOT" "$E2E_DIR/end.png"

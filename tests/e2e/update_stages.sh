@@ -78,6 +78,8 @@ wait-window "Ketra CD-R Firmware Updater" 10000
 expect 108 text "Waiting For ROM Update"
 expect 100 text "[0:4:0] KETRA CDR-420 1.21 1997/08/20"
 expect 101 text "CDR420.HEX"
+wait-until 107 enabled true
+# A moment inside the timed transfer, its second piece of three (34 %): the screen of the stage.
 sleep 800
 expect 105 enabled false
 expect 106 enabled false
@@ -85,14 +87,17 @@ expect 107 enabled true
 expect 108 enabled false
 expect 104 enabled true
 shot $E2E_DIR/stage-download.png
-sleep 2200
+wait-until 108 enabled true
+# While the drive rewrites its ROM the program looks at its queue only between the BUSY answers,
+# five times a second: the dump comes first, then the checks, one a look.
+wait-until 102 text "3 Sec."
+dump $E2E_DIR/rom1.json
 expect 105 enabled false
 expect 106 enabled false
 expect 107 enabled false
 expect 108 enabled true
-dump $E2E_DIR/rom1.json
 shot $E2E_DIR/stage-rom.png
-sleep 1500
+wait-until 102 text "5 Sec."
 dump $E2E_DIR/rom2.json
 expect 108 enabled true
 wait-box 20000
@@ -100,9 +105,8 @@ shot $E2E_DIR/end-success.png
 dump $E2E_DIR/end.json
 click "OK"
 wait-gone
-sleep 300
 wait-window "Ketra CD-R Firmware Updater"
-expect 1 enabled true
+wait-until 1 enabled true
 expect 101 enabled true
 key Escape
 wait-gone

@@ -9,6 +9,7 @@
 
 #include "frame/frame_values.h"
 #include "tests/src/download/engine_test_support.h"
+#include "win16/kernel.h"
 #include "win16/kernel/modules.h"
 #include "win16/testing/test_desktop.h"
 
@@ -189,6 +190,35 @@ TEST_F(BusScan, NothingFoundIsReportedAndEmptiesTheTable) {
   EXPECT_EQ(deviceTable[0].entry, nullptr);
   ASSERT_EQ(desktop.Boxes().size(), 1u);
   EXPECT_EQ(desktop.Boxes()[0].text, "CD-R unit not found.");
+}
+
+// A drive that never stops answering BUSY holds the scan (which handles no messages) for ten
+// seconds at most, then it is skipped; one that is busy for a moment is waited for and listed.
+TEST(BusScanOfBusyDrives, ABusyDriveIsGivenTenSecondsThenSkipped) {
+  win16::testing::TestDesktop desktop;
+  engine_test::ProgramSandbox sandbox;
+  sandbox.UseVirtualBus(
+      "[Bus]\nAdapters=1\n[Adapter0]\nHostId=7\n"
+      "[Device0.1]\nType=cdrom\nVendor=KETRA\nProduct=CDR-420\nFault=INQUIRY every target=08\n"
+      "[Device0.3]\nType=cdrom\nVendor=KETRA\nProduct=CDR-420\nFault=INQUIRY nth=1 busy=5\n");
+  ASSERT_TRUE(AspiLoad());
+  SetEntries({{"KETRA", "CDR-420"}});
+  DWORD start = GetTickCount();
+  ASSERT_TRUE(ScanForUnits());
+  DWORD took = GetTickCount() - start;
+  std::vector<int> asked(8, 0);
+  for (const auto& c : SentCommands()) {
+    if (c.cdb[0] == 0x12)
+      ++asked[c.target];
+  }
+  // The first answer at once, then one every 200 ms for ten seconds.
+  EXPECT_EQ(asked[1], 51);
+  EXPECT_EQ(asked[3], 6);
+  EXPECT_LE(took, 10000u + 5 * 200u);
+  ASSERT_EQ(deviceCount, 1);
+  EXPECT_EQ(deviceTable[0].address, 0x0030);
+  EXPECT_TRUE(desktop.Boxes().empty());
+  AspiUnload();
 }
 
 TEST(BusScanWithoutDriver, FindsNothing) {

@@ -42,6 +42,8 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"wait-box\nfrobnicate 1\n", "2: unknown command \"frobnicate\""},
       {"click\n", "1: wrong number of arguments for click"},
       {"expect 101 text\n", "1: wrong number of arguments for expect"},
+      {"wait-until 101 text\n", "1: wrong number of arguments for wait-until"},
+      {"wait-until 101 text a 10 more\n", "1: wrong number of arguments for wait-until"},
       {"release now\n", "1: wrong number of arguments for release"},
       {"wait-window \"Ketra\n", "1: unclosed quote"},
   };

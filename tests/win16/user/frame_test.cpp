@@ -2,6 +2,7 @@
 // the system menu and its keys, minimising to an icon and back, moving by the caption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "test_window.h"
@@ -262,6 +263,56 @@ TEST_F(FrameTest, ADraggedIconShowsTheQueriedImageAndMovesWhenDropped) {
   EXPECT_EQ(after.left, icon.left + 100);
   EXPECT_EQ(after.top, icon.top - 150);
   EXPECT_TRUE(IsIconic(w));
+}
+
+// The pixels of the desktop that differ between two captures of it.
+int Differing(const gdi::Surface& a, const gdi::Surface& b) {
+  int count = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) count += a.Pixel(x, y) != b.Pixel(x, y);
+  return count;
+}
+
+// Whether the band under an icon (where its title goes) shows the bare desktop.
+bool BareUnder(const RECT& icon) {
+  gdi::Surface desktop = testing::CaptureDesktop();
+  for (int y = icon.bottom + 1; y < std::min(icon.bottom + 40, desktop.Height()); ++y)
+    for (int x = std::max(icon.left - 24, 0); x < std::min(icon.right + 24, desktop.Width()); ++x)
+      if (desktop.Pixel(x, y) != Sys(COLOR_BACKGROUND))
+        return false;
+  return true;
+}
+
+TEST_F(FrameTest, AnIconsTitleGoesWithItWhenRestoredDraggedOrDestroyed) {
+  HWND w = Framed("A Long Title Under Its Icon", 40, 40);
+  gdi::Surface before = testing::CaptureDesktop();
+  ShowWindow(w, SW_MINIMIZE);
+  PumpMessages();
+  RECT icon;
+  GetWindowRect(w, &icon);
+  ASSERT_FALSE(BareUnder(icon));  // the title shows under the icon
+  ShowWindow(w, SW_RESTORE);
+  PumpMessages();
+  EXPECT_EQ(Differing(testing::CaptureDesktop(), before), 0);
+
+  ShowWindow(w, SW_MINIMIZE);
+  PumpMessages();
+  int grabX = icon.left + 16, grabY = icon.top + 16;
+  testing::MouseMoveTo(grabX, grabY);
+  testing::MouseButton(grabX, grabY, true);
+  testing::MouseMoveTo(grabX + 120, grabY - 200);
+  testing::MouseButton(grabX + 120, grabY - 200, false);
+  testing::MouseMoveTo(600, 10);  // the cursor out of the way
+  PumpMessages();
+  RECT moved;
+  GetWindowRect(w, &moved);
+  ASSERT_EQ(moved.left, icon.left + 120);
+  EXPECT_TRUE(BareUnder(icon));
+  EXPECT_FALSE(BareUnder(moved));
+
+  DestroyWindow(w);
+  PumpMessages();
+  EXPECT_TRUE(BareUnder(moved));
 }
 
 TEST_F(FrameTest, DraggingTheCaptionMovesTheWindow) {

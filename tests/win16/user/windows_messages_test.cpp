@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "test_window.h"
 #include "win16/kernel/clock.h"
+#include "win16/kernel/wait.h"
+#include "win16/user/idle.h"
 #include "win16/user/window.h"
 
 namespace win16::test {
@@ -260,6 +263,64 @@ TEST_F(WindowsTest, RemoteHandlesGoToTheLinkAndLocalOnesNever) {
   user::SetRemoteWindowOps(nullptr);
   EXPECT_FALSE(IsWindow(remote));
   EXPECT_EQ(calls, (std::vector<std::string>{"find Elsewhere", "is 61441", "iconic", "show 9"}));
+}
+
+// Waiting ----------------------------------------------------------------------------------
+
+TEST_F(WindowsTest, AMessagePostedFromAnotherThreadWakesGetMessage) {
+  HWND w = MakeTopLevel("W", WS_POPUP, 0, 0, 10, 10);
+  testing::PumpMessages();
+  std::thread poster([w] { EXPECT_TRUE(PostMessage(w, WM_USER + 7, 3, 4)); });
+  MSG msg{};
+  ASSERT_TRUE(GetMessage(&msg, HWND(), 0, 0));
+  poster.join();
+  EXPECT_EQ(msg.hwnd, w);
+  EXPECT_EQ(msg.message, WM_USER + 7u);
+  EXPECT_EQ(msg.wParam, 3);
+  EXPECT_EQ(msg.lParam, 4);
+  // A quit from another thread ends the loop as the program's own does.
+  std::thread quitter([] { PostQuitMessage(5); });
+  EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
+  quitter.join();
+  EXPECT_EQ(msg.wParam, 5);
+}
+
+TEST_F(WindowsTest, ALookAtAnEmptyQueueWaitsOnlyForOutsideWork) {
+  MakeTopLevel("W", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+  testing::PumpMessages();
+  MSG msg;
+  unsigned long waits = WaitCount();
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(WaitCount(), waits);  // work between looks goes on at full speed
+  BeginOutsideWork();             // a driver request under way, which the caller polls for
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(WaitCount(), waits + 1);  // the look gave it a few milliseconds
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(WaitCount(), waits + 1);
+  EndOutsideWork();
+  EXPECT_FALSE(PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(WaitCount(), waits + 1);
+}
+
+TEST_F(WindowsTest, GetMessageWakesTheIdleHookAtTheTimeItAsks) {
+  static int runs;
+  runs = 0;
+  SetUserIdleHook(
+      [](void*) {
+        if (++runs == 2) {
+          PostQuitMessage(0);
+          return true;  // it did something: the loop looks at the queue again
+        }
+        WakeIdleHookAt(ClockNow() + 70);
+        return false;
+      },
+      nullptr);
+  DWORD start = ClockNow();
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, HWND(), 0, 0));
+  SetUserIdleHook(nullptr, nullptr);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(ClockNow() - start, 70u);  // one wait of the time asked, not steps of a poll
 }
 
 // Timers -----------------------------------------------------------------------------------
