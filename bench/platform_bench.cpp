@@ -1,8 +1,13 @@
 // The error detection code over 16 MB as an update computes it (inside the real progress dialog
 // over the main dialog, its progress reported every 1 KB through the platform's message queue,
-// on a headless desktop and the host's clock), against the kernel alone over the same bytes.
+// on a headless desktop and the host's clock, with the instance socket served as the program
+// serves it), against the kernel alone over the same bytes; and one look at the empty queue.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "win16/kernel/resource_table.h"
 #include "win16/user/box_responder.h"
 #include "win16/user/desktop.h"
+#include "win16/user/remote_windows.h"
 
 namespace {
 
@@ -46,6 +52,15 @@ class UpdateWindows {
   UpdateWindows() {
     win16::user::OpenDesktopWith(std::make_unique<win16::display::HeadlessBackend>(), 640, 480, 1);
     win16::user::SetMessageBoxResponder(&AnswerOk, nullptr);
+    // The first copy's window socket, as the program serves it to a second copy.
+    static char folder[] = "/tmp/zelnorak-platform-bench.XXXXXX";
+    if (mkdtemp(folder)) {
+      win16::user::StartWindowServer("win16-platform-bench", folder);
+      std::atexit([] {
+        win16::user::StopRemoteWindows();
+        rmdir(folder);
+      });
+    }
     instance_ = win16::CreateModuleInstance(&win16AppResources);
     InitFrame(instance_);
     RegisterPercentGraph();

@@ -217,7 +217,7 @@ def edc():
     program = os.path.join(build, 'bench', 'platform_bench')
     if not os.path.exists(program):
         return None
-    out = subprocess.run([program, '--benchmark_repetitions=5', '--benchmark_format=json'],
+    out = subprocess.run([program, '--benchmark_repetitions=10', '--benchmark_format=json'],
                          check=True, capture_output=True, text=True).stdout
     best = {}
     for b in json.loads(out)['benchmarks']:
@@ -269,8 +269,9 @@ def dumps():
 
 def failures():
     t0 = time.monotonic()
+    # Its scratch folders go under this run's own folder, out of other runs' way.
     result = subprocess.run(['bash', os.path.join(tree, 'tests/e2e/update_failures.sh'), exe],
-                            capture_output=True, text=True)
+                            capture_output=True, text=True, env=dict(os.environ, TMPDIR=work))
     if result.returncode != 0:
         raise RuntimeError('the scenario failed: ' + result.stderr[-600:])
     return [time.monotonic() - t0]

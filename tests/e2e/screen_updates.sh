@@ -11,6 +11,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 77
 fi
 E2E_DISPLAY=sdl
+# The X and D-Bus libraries behind a real window keep set-up memory to the end, through libraries
+# unloaded before the leak check can name them; the program's own code is leak-checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 sed -i 's/^\[Display\]$/[Display]\nScale=1/' "$E2E_DIR/win16.ini"
 cp "$E2E_DIR/virtual-bus.ini" "$E2E_DIR/virtual-bus.orig"
 

@@ -1,6 +1,7 @@
 // The SDL display where a display opens (run under xvfb-run): a real window that presents,
 // reads back and turns SDL events into input records. Without a display the tests skip.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +132,28 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputRecords) {
   EXPECT_EQ(got[3].button, 2);
   EXPECT_EQ(got[3].x, 10);  // window pixels back to desktop pixels
   EXPECT_EQ(got[3].y, 20);
+}
+
+TEST_F(SdlWindowTest, TheWaitCanWatchTheDisplayConnection) {
+  // The X connection's descriptor is what the thread's one wait watches for input.
+  int fd = backend_->InputDescriptor();
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(fcntl(fd, F_GETFD), -1);
+  EXPECT_GT(backend_->RefreshRate(), 0);
+  InputEvent e;
+  while (backend_->Poll(e)) {
+  }
+  EXPECT_FALSE(backend_->InputPending());
+  EXPECT_NE(backend_->PrepareWait(), 0);  // nothing waits: the thread may block
+  // An event SDL holds already, where the descriptor cannot show it: no blocking then.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_b;
+  SDL_PushEvent(&key);
+  EXPECT_EQ(backend_->PrepareWait(), 0);
+  EXPECT_TRUE(backend_->InputPending());
+  ASSERT_TRUE(backend_->Poll(e));
+  EXPECT_EQ(e.vk, 'B');
 }
 
 }  // namespace

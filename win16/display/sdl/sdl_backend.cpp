@@ -94,10 +94,13 @@ bool SdlBackend::Open(int width, int height, int scale) {
                              width * scale_, height * scale_, 0);
   if (!window_)
     return false;
-  // The window's own framebuffer (shared memory with the X server where it has it): damaged
+  // On X11 the window's own framebuffer (shared memory with the server where it has it): damaged
   // rectangles go to the window as they are, where a renderer would copy and present the whole
-  // window every time.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // window every time. Other video drivers (Wayland) may have no framebuffer of their own; SDL
+  // then keeps one in a texture, as it chooses by default.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_)
     return false;
