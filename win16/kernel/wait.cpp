@@ -222,6 +222,10 @@ void LookAtSources() {
   RunDueDeadlines(w);
 }
 
+void RunDueDeadlinesNow() {
+  RunDueDeadlines(W());
+}
+
 unsigned long WaitCount() {
   return W().waits;
 }

@@ -51,6 +51,11 @@ bool WaitOnceReal(int timeoutMs);
 // call on most looks.
 void LookAtSources();
 
+// Runs the deadlines whose time has come, without looking at the sources: for a call into the
+// platform made on the program's thread in the middle of work that neither waits nor looks at the
+// queue (a driver request submitted during the bus scan), so that a present falls due there too.
+void RunDueDeadlinesNow();
+
 // How many times the wait has blocked (or, on the virtual clock, let time pass), for tests.
 unsigned long WaitCount();
 

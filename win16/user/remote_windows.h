@@ -11,7 +11,8 @@ namespace win16::user {
 // The socket of the program `name` in `folder` (the user's run-time folder).
 std::string WindowServerPath(const std::string& name, const std::string& folder);
 
-// The first copy: answers on <folder>/<name>.sock from its message pump. A socket left behind by
+// The first copy: answers on <folder>/<name>.sock whenever the thread waits or looks at its queue
+// (the socket is a source of the thread's one wait). A socket left behind by
 // a copy that crashed is replaced (the caller holds the instance lock, so no live copy owns it);
 // one that still answers is left alone. False when no socket could be set up.
 bool StartWindowServer(const std::string& name, const std::string& folder);

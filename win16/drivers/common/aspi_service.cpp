@@ -50,6 +50,9 @@ WORD AspiService::SupportInfo() const {
 }
 
 WORD AspiService::Send(void* srb) {
+  // The requester may be in work that neither waits nor looks at its queue (the bus scan): a
+  // present that has fallen due is made here, so the screen is not left behind meanwhile.
+  RunDueDeadlinesNow();
   if (srb == nullptr) {
     return SS_INVALID_SRB;
   }
