@@ -4,25 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/edc_buffer.h"
 #include "image/edc_kernels.h"
 #include "image/firmware_build.h"
 
 namespace {
 
 const std::vector<BYTE>& Buffer() {
-  static const std::vector<BYTE> buffer = [] {
-    std::vector<BYTE> b(16u << 20);
-    std::mt19937 gen(1997);
-    for (auto& x : b) {
-      x = static_cast<BYTE>(gen());
-    }
-    return b;
-  }();
-  return buffer;
+  return EdcBenchBuffer();
 }
 
 // The register of the whole buffer, bit by bit: what every kernel must give.

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <random>
 #include <vector>
 
+#include "bench/edc_buffer.h"
 #include "frame/dialogs.h"
 #include "frame/startup.h"
 #include "image/edc_kernels.h"
@@ -29,15 +29,7 @@
 namespace {
 
 const std::vector<BYTE>& Buffer() {
-  static const std::vector<BYTE> buffer = [] {
-    std::vector<BYTE> b(16u << 20);
-    std::mt19937 gen(1997);
-    for (auto& x : b) {
-      x = static_cast<BYTE>(gen());
-    }
-    return b;
-  }();
-  return buffer;
+  return EdcBenchBuffer();
 }
 
 int AnswerOk(const win16::user::MessageBoxInfo&, void*) {

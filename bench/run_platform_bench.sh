@@ -102,6 +102,18 @@ def sample(pid):
     return time.monotonic(), cpu_seconds(pid), wakeups(pid)
 
 
+def between_marks(d, proc):
+    """The CPU share (%) and wake-ups a second of the program between the dumps start.json and
+    end.json that its script writes; the program is stopped afterwards."""
+    wait_file(d + '/start.json', proc)
+    t0, c0, w0 = sample(proc.pid)
+    wait_file(d + '/end.json', proc)
+    t1, c1, w1 = sample(proc.pid)
+    proc.kill()
+    proc.wait()
+    return 100 * (c1 - c0) / (t1 - t0), (w1 - w0) / (t1 - t0)
+
+
 def wait_file(path, proc, limit=120):
     end = time.monotonic() + limit
     while not os.path.exists(path):
@@ -152,17 +164,12 @@ dump %s/end.json
 click "OK"
 wait-gone
 ''' % (d, d))
-    wait_file(d + '/start.json', proc)
-    t0, c0, _ = sample(proc.pid)
-    wait_file(d + '/end.json', proc)
-    t1, c1, _ = sample(proc.pid)
-    proc.kill()
-    proc.wait()
+    share, _ = between_marks(d, proc)
     if box_text(d + '/end.json') != 'Firmware of selected CD-R unit is updated.':
         raise RuntimeError('the chunked update failed: ' + box_text(d + '/end.json'))
     if '9.99' not in open(d + '/virtual-bus.state').read():
         raise RuntimeError('the drive did not take the 1 MiB image')
-    return [100 * (c1 - c0) / (t1 - t0)]
+    return [share]
 
 
 def rom_wait():
@@ -178,12 +185,7 @@ wait-box 30000
 click "OK"
 wait-gone
 ''' % (MAIN, d, d))
-    wait_file(d + '/start.json', proc)
-    t0, c0, w0 = sample(proc.pid)
-    wait_file(d + '/end.json', proc)
-    t1, c1, w1 = sample(proc.pid)
-    proc.kill()
-    proc.wait()
+    share, wakes = between_marks(d, proc)
     def seconds(path):
         d = json.load(open(path))
         for w in d['windows']:
@@ -192,7 +194,7 @@ wait-gone
                 return int(ids[102].split()[0])
     if seconds(d + '/end.json') - seconds(d + '/start.json') < 7:
         raise RuntimeError('the elapsed seconds stood still during the ROM wait')
-    return [100 * (c1 - c0) / (t1 - t0), (w1 - w0) / (t1 - t0)]
+    return [share, wakes]
 
 
 def idle(display):

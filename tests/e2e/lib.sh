@@ -207,6 +207,13 @@ escape_open() {
 cancel_save() {
   printf 'wait-window "Save As" 10000\nclick "Cancel"\n'
 }
+# Script lines that start the program and update line $1 of the list with firmware file $2 (a DOS
+# path), the confirmation answered with OK.
+start_update() {
+  printf '%s\nselect 101 %s\nclick "Update"\n' "$STARTUP" "$1"
+  open_file "$2"
+  confirm_ok
+}
 # Script lines that answer the confirmation with OK.
 confirm_ok() {
   printf 'wait-box 10000\nexpect "OK" enabled true\nclick "OK"\nwait-gone\n'

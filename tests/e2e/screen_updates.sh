@@ -54,11 +54,7 @@ cp "$E2E_DIR/virtual-bus.orig" "$E2E_DIR/virtual-bus.ini"
 rm -f "$E2E_DIR/virtual-bus.state"
 bus_set Device0.2 "Fault=INQUIRY nth=2 busy=15"
 e2e_run_bg <<SCRIPT
-$STARTUP
-select 101 1
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr420.hex')
-$(confirm_ok)
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
 $(end_box "$E2E_DIR/end.json")
 expect 101 items "${LIST/1.21 1997\/08\/20/1.30 1997/09/15}"
 key Escape

@@ -66,11 +66,7 @@ bus_replace Device0.4 RomWriteMs 6000
 bus_replace Device0.4 TransferKBps 12
 rm -f "$E2E_DIR/second-box.json"
 e2e_run_bg <<SCRIPT
-$STARTUP
-select 101 1
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr420.hex')
-$(confirm_ok)
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
 wait-window "Ketra CD-R Firmware Updater" 10000
 wait-until 107 enabled true
 dump $E2E_DIR/downloading.json

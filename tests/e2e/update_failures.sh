@@ -103,11 +103,7 @@ for effect in busy=3 ua=3; do
   rm -f "$E2E_DIR/virtual-bus.state"
   bus_set Device0.4 "Fault=TUR nth=1 $effect"
   e2e_run <<SCRIPT
-$STARTUP
-select 101 1
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr420.hex')
-$(confirm_ok)
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
 $(end_box "$E2E_DIR/end.json")
 key Escape
 wait-gone

@@ -69,11 +69,7 @@ bus_replace Device0.4 RomWriteMs 5000
 rm -f "$E2E_DIR/virtual-bus.state"
 
 e2e_run <<SCRIPT
-$STARTUP
-select 101 1
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr420.hex')
-$(confirm_ok)
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
 wait-window "Ketra CD-R Firmware Updater" 10000
 expect 108 text "Waiting For ROM Update"
 expect 100 text "[0:4:0] KETRA CDR-420 1.21 1997/08/20"
