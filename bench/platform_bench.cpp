@@ -74,6 +74,20 @@ UpdateWindows& Windows() {
   return windows;
 }
 
+// The same call with no progress dialog open: the error detection code's own reports every 1 KB,
+// which return at once; what the dialog adds is the difference to the run above.
+void EdcWithoutDialog16MB(benchmark::State& state) {
+  const auto& b = Buffer();
+  if (ProgressWindow()) {
+    state.SkipWithError("a progress dialog is open");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ComputeEdc(static_cast<DWORD>(b.size()), b.data()));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.size());
+}
+
 void EdcInProgressDialog16MB(benchmark::State& state) {
   const auto& b = Buffer();
   if (!Windows().Ready()) {
@@ -105,6 +119,7 @@ void EdcKernel16MB(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(EdcWithoutDialog16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EdcInProgressDialog16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EdcKernel16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookAtEmptyQueue);

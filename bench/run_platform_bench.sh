@@ -226,7 +226,8 @@ def edc():
         if b.get('run_type') == 'iteration':
             best[b['run_name']] = min(best.get(b['run_name'], 1e99), b['real_time'])
     return [best['EdcInProgressDialog16MB'] / best['EdcKernel16MB'],
-            best['EdcInProgressDialog16MB'], best['EdcKernel16MB']]
+            best['EdcInProgressDialog16MB'], best['EdcKernel16MB'],
+            best.get('EdcWithoutDialog16MB', float('nan'))]
 
 
 def dump_run(display):
@@ -289,7 +290,8 @@ measures = [
     ('CPU and wake-ups idle at the main window, SDL under Xvfb', lambda: idle('sdl'),
      [('%', 0.1, '%.3f %%'), ('/s', 5, '%.1f/s')]),
     ('ComputeEdc of 16 MB in a real progress dialog, over the kernel alone', edc,
-     [('x', 2, '%.2fx'), ('ms', None, 'dialog %.2f ms'), ('ms', None, 'kernel %.2f ms')]),
+     [('x', 2, '%.2fx'), ('ms', None, 'dialog %.2f ms'), ('ms', None, 'kernel %.2f ms'),
+      ('ms', None, 'no dialog open %.2f ms')]),
     ('CPU of a 16 MB dump in an SDL window under Xvfb, over the same dump headless', dumps,
      [('x', 1.5, '%.2fx'), ('s', None, 'SDL %.2f s'), ('s', None, 'headless %.2f s')]),
     ('Wall time of the update-failure scenario', failures, [('s', 20, '%.1f s')]),

@@ -2,6 +2,7 @@
 // requester's wait.
 #include "win16/drivers/common/aspi_service.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,8 @@
 namespace win16::drivers {
 
 namespace {
+
+constexpr std::chrono::milliseconds kShortRequest{2};
 
 bool ValidCdbLength(BYTE n) {
   return n == 6 || n == 10 || n == 12 || n == 16;
@@ -143,8 +146,12 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
   // The requester polls the block until its status leaves SS_PENDING; while it does, its looks at
   // the message queue wait for the completion instead of spinning.
   BeginOutsideWork();
-  lock.unlock();
   wake_.notify_one();
+  // Most requests (INQUIRY, TEST UNIT READY, a BUSY answer) are done within a moment: they are
+  // waited for here, so that a requester polling without a hook (the bus scan) finds the block
+  // complete on its first look instead of spinning on it. A longer one stays pending.
+  if (done_.wait_for(lock, kShortRequest, [&] { return !InFlight(&srb); }))
+    return AspiLoadStatus(&srb.status);
   return SS_PENDING;
 }
 
