@@ -4,7 +4,8 @@
 #   CPU and wake-ups during a 10 s ROM wait                                <= 1 %, <= 50/s
 #   CPU and wake-ups idle at the main window, headless and SDL under Xvfb  <= 0.1 %, <= 5/s
 #   ComputeEdc of 16 MB inside a real progress dialog, over the kernel     <= 2x
-#   CPU of a 16 MB dump in an SDL window under Xvfb, over the dump headless <= 1.5x
+#   CPU of a 16 MB dump in an SDL window under Xvfb, over the dump headless <= 1.5x (the dump
+#     from its Save As dialog to its end box, and the whole process with its start-up)
 #   wall time of the update-failure scenario                               <= 20 s
 # Every figure is a range over RUNS runs. CPU is the time all the program's threads spent on a
 # processor (/proc schedstat), wake-ups their context switches, both over the interval that the
@@ -245,13 +246,18 @@ key Return
 wait-window "Save As" 10000
 type "C:\\\\IMAGE.BIN"
 key Return
+dump %s/start.json
 wait-box 120000
 dump %s/end.json
 click "OK"
 wait-gone
 sleep 500
 key Escape
-''' % (MAIN, d), display)
+''' % (MAIN, d, d), display)
+    wait_file(d + '/start.json', proc)
+    _, c0, _ = sample(proc.pid)
+    wait_file(d + '/end.json', proc)
+    _, c1, _ = sample(proc.pid)
     _, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
@@ -261,13 +267,13 @@ key Escape
     image = open(d + '/IMAGE.BIN', 'rb').read()
     if len(image) < size or int.from_bytes(image[:4], 'little') != len(image) - 4:
         raise RuntimeError('the dump file is not the image')
-    return usage.ru_utime + usage.ru_stime
+    return usage.ru_utime + usage.ru_stime, c1 - c0
 
 
 def dumps():
-    headless = dump_run('headless')
-    sdl = dump_run('sdl')
-    return [sdl / headless, sdl, headless]
+    headless, headless_dump = dump_run('headless')
+    sdl, sdl_dump = dump_run('sdl')
+    return [sdl_dump / headless_dump, sdl / headless, sdl_dump, headless_dump, sdl, headless]
 
 
 def failures():
@@ -293,7 +299,9 @@ measures = [
      [('x', 2, '%.2fx'), ('ms', None, 'dialog %.2f ms'), ('ms', None, 'kernel %.2f ms'),
       ('ms', None, 'no dialog open %.2f ms')]),
     ('CPU of a 16 MB dump in an SDL window under Xvfb, over the same dump headless', dumps,
-     [('x', 1.5, '%.2fx'), ('s', None, 'SDL %.2f s'), ('s', None, 'headless %.2f s')]),
+     [('x', 1.5, 'the dump %.2fx'), ('x', 1.5, 'the whole process with its start %.2fx'),
+      ('s', None, 'dump SDL %.3f s'), ('s', None, 'headless %.3f s'),
+      ('s', None, 'process SDL %.3f s'), ('s', None, 'headless %.3f s')]),
     ('Wall time of the update-failure scenario', failures, [('s', 20, '%.1f s')]),
 ]
 
