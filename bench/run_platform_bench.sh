@@ -10,7 +10,9 @@
 # Every figure is a range over RUNS runs. CPU is the time all the program's threads spent on a
 # processor (/proc schedstat), wake-ups their context switches, both over the interval that the
 # program's own script marks (or, idle, over 10 s after start-up, with no script at all); the
-# dumps are whole processes, start-up included. Each run checks that its work came out right.
+# dumps also as whole processes, start-up included (an SDL window's start costs some 40 ms of its
+# own under Xvfb). The EDC figures are the fastest of ten repetitions in each run. Each run
+# checks that its work came out right.
 # usage: bench/run_platform_bench.sh [BUILD_DIR] [RUNS]   (default: build, 3)
 # BUILD_DIR may be another tree's build (say main's, to compare): its program, its
 # bench/platform_bench and its tree's update-failure scenario are the ones measured.
