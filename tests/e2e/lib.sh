@@ -15,6 +15,9 @@ E2E_FAILED=0
 E2E_TIMEOUT=${E2E_TIMEOUT:-90}
 # The display the program runs on: headless, or sdl for a scenario that looks at a real window.
 E2E_DISPLAY=${E2E_DISPLAY:-headless}
+# The system D-Bus the program asks for its sleep inhibitor: none, unless a scenario runs its own,
+# so that no scenario reaches the machine's logind.
+E2E_SYSTEM_BUS=${E2E_SYSTEM_BUS:-unix:path=$E2E_DIR/no-system-bus}
 
 e2e_cleanup() {
   if [ "$E2E_FAILED" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
@@ -91,7 +94,7 @@ e2e_run() {
   cat > "$E2E_DIR/script.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
-    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
+    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi DBUS_SYSTEM_BUS_ADDRESS="$E2E_SYSTEM_BUS" \
     timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
   E2E_RC=$?
   e2e_keep_trace
@@ -102,14 +105,34 @@ e2e_run_bg() {
   cat > "$E2E_DIR/script.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
-    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi \
+    WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi DBUS_SYSTEM_BUS_ADDRESS="$E2E_SYSTEM_BUS" \
     exec timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt") &
   E2E_PID=$!
+}
+# The program itself in that run (E2E_PID is the time limit's process, its parent).
+e2e_program_pid() {
+  local i pid
+  for i in $(seq 600); do
+    pid=$(pgrep -P "$E2E_PID" -x zelnorak) && { echo "$pid"; return 0; }
+    sleep 0.05
+  done
+  fail "the program of the background run did not start"
 }
 e2e_wait_bg() {
   wait "$E2E_PID"
   E2E_RC=$?
   e2e_keep_trace
+}
+
+# Waits (at most 30 s) until the standard error of the background run has a line matching the
+# extended regular expression $1.
+wait_for_line() {
+  local i
+  for i in $(seq 600); do
+    grep -Eq "$1" "$E2E_DIR/err.txt" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no line matching '$1' on standard error"
 }
 
 # Waits (at most 30 s) until file $1 exists.

@@ -10,11 +10,14 @@
 #include "win16/entry/info_request.h"
 #include "win16/entry/startup_report.h"
 #include "win16/kernel/app_instance.h"
+#include "win16/kernel/device_update.h"
+#include "win16/kernel/host_signals.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/kernel/startup.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/user.h"
 #include "win16/user/desktop.h"
+#include "win16/user/host_close.h"
 #include "win16/user/remote_windows.h"
 #include "win16/winmain.h"
 
@@ -34,9 +37,17 @@ std::string InstanceLockName(const std::string& exeHostPath) {
   return name;
 }
 
+// The program's name in the lines it writes on standard error.
+std::string ProgramName(const std::string& argv0) {
+  std::string name = argv0.substr(argv0.find_last_of('/') + 1);
+  return name.empty() ? "program" : name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread exists, so that all of them leave these signals to the program's wait.
+  win16::BlockTerminationSignals();
   const std::string exe = win16::HostExecutablePath(argc > 0 ? argv[0] : "");
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();
@@ -78,13 +89,21 @@ int main(int argc, char** argv) {
   win16::user::StartSingleInstanceChannel(InstanceLockName(exe), previous);
 
   if (scripted) win16::automation::StartScript();
+  // A signal closes the program as its Close would, once it waits for input, and never while a
+  // drive rewrites its firmware. Headless without a script nobody could close a message box.
+  const win16::display::Backend* backend = win16::user::DesktopBackend();
+  bool unattended = !scripted && backend && std::string(backend->Name()) == "headless";
+  win16::user::CloseOnTerminationSignals(ProgramName(argc > 0 ? argv[0] : ""), unattended);
 
   std::string line = win16::JoinCommandLine(argc, argv);
   std::vector<char> commandLine(line.begin(), line.end());
   commandLine.push_back('\0');
 
   int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
+  win16::user::StopClosingOnTerminationSignals();
+  win16::EndDeviceUpdate();
   win16::user::StopRemoteWindows();
+  win16::ReleaseInstanceLocks();
   win16::entry::ReportStartupFailure(argc > 0 ? argv[0] : "program");
 
   win16::user::CloseDesktop();

@@ -10,12 +10,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace win16 {
 namespace {
 
 // What WinMain sees as hPrevInstance when another copy runs; any nonzero value would do.
 constexpr WORD kPreviousInstance = 0x0001;
+
+struct HeldLock {
+  int fd;
+  std::string path;
+};
+
+std::vector<HeldLock>& HeldLocks() {
+  static std::vector<HeldLock> locks;
+  return locks;
+}
 
 bool IsPrivateFolder(const std::string& path) {
   struct stat st;
@@ -81,17 +92,38 @@ HINSTANCE TakeInstanceLock(const std::string& name, const std::string& folder) {
     return {};
   }
   std::string path = folder + "/" + name + ".lock";
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    return {};
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    bool held = errno == EWOULDBLOCK;
+  // A copy that ends removes its lock file while it still holds the lock; one that opened the
+  // file just before may then lock the removed file: it looks again, on the file now there.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      return {};
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      bool held = errno == EWOULDBLOCK;
+      close(fd);
+      return held ? kPreviousInstance : 0;
+    }
+    struct stat locked, named;
+    if (fstat(fd, &locked) == 0 && stat(path.c_str(), &named) == 0 &&
+        locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+      // The descriptor stays open, and the lock held, until ReleaseInstanceLocks or the end of
+      // the process.
+      HeldLocks().push_back(HeldLock{fd, path});
+      return {};
+    }
     close(fd);
-    return held ? kPreviousInstance : 0;
   }
-  // The descriptor stays open, and the lock held, until the process ends.
   return {};
+}
+
+void ReleaseInstanceLocks() {
+  for (const HeldLock& lock : HeldLocks()) {
+    // Removed while still held, so that no copy starting now can take the file that goes.
+    unlink(lock.path.c_str());
+    close(lock.fd);
+  }
+  HeldLocks().clear();
 }
 
 }  // namespace win16

@@ -20,12 +20,15 @@ std::string JoinCommandLine(int argc, const char* const* argv);
 // other access) is refused. Empty on failure.
 std::string UserRuntimeFolder();
 
-// Takes the single-instance lock `<folder>/<name>.lock` (flock, held until the process ends, so
-// a copy that crashed leaves no obstacle). Returns the previous-instance value for WinMain:
-// nonzero when another live process holds the lock, 0 when this process now holds it (or when
-// no lock can be taken at all: the program then runs as the first copy). A second call in the
-// same process for the same lock reports the first call's lock as another instance.
+// Takes the single-instance lock `<folder>/<name>.lock` (flock, held until ReleaseInstanceLocks or
+// the end of the process, so a copy that crashed leaves no obstacle). Returns the previous-instance
+// value for WinMain: nonzero when another live process holds the lock, 0 when this process now
+// holds it (or when no lock can be taken at all: the program then runs as the first copy). A second
+// call in the same process for the same lock reports the first call's lock as another instance.
 HINSTANCE TakeInstanceLock(const std::string& name,
                            const std::string& folder = UserRuntimeFolder());
+
+// Gives back the locks this process took and removes their files: the program's orderly end.
+void ReleaseInstanceLocks();
 
 }  // namespace win16

@@ -10,6 +10,7 @@
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/desktop.h"
+#include "win16/user/host_close.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {
@@ -301,6 +302,7 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
   gdi::SetDisplaySurface(&d.framebuffer);
   State().cursorPos = POINT{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)};
   State().programThread = std::this_thread::get_id();
+  TrackDeviceUpdates();
   MarkDamage(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
   return true;
 }
@@ -422,6 +424,7 @@ void CloseDesktop() {
   ResetIdleHook();
   ResetMessageBoxes();
   ResetSystemMenu();
+  ResetHostClose();
   Desktop& d = D();
   gdi::SetDisplaySurface(nullptr);
   RemoveWaitDeadline(&d);

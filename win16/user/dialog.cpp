@@ -351,6 +351,21 @@ HWND CreateDialogFromBytes(HINSTANCE instance, const BYTE* data, size_t size, HW
   return CreateFromTemplate(instance, t, owner, proc, param);
 }
 
+namespace {
+
+// The modal dialogs whose loops run, outermost first.
+std::vector<HWND>& ModalLoops() {
+  static std::vector<HWND> loops;
+  return loops;
+}
+
+}  // namespace
+
+HWND InnermostModalDialog() {
+  const std::vector<HWND>& loops = ModalLoops();
+  return loops.empty() ? HWND() : loops.back();
+}
+
 int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
   DialogState* s = GetDialogState(dialog);
   if (!s)
@@ -369,6 +384,7 @@ int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
 
   int result = -1;
   MSG msg{};
+  ModalLoops().push_back(dialog);
   for (;;) {
     s = GetDialogState(dialog);
     if (!s)
@@ -387,6 +403,7 @@ int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks) {
       DispatchMessage(&msg);
     }
   }
+  std::erase(ModalLoops(), dialog);
   if (hooks && hooks->onEnding)
     hooks->onEnding(dialog, hooks->context);
   // The owner takes input again before the dialog goes, so that it is the window activated.

@@ -43,6 +43,8 @@ struct ModalHooks {
   void* context = nullptr;
 };
 int RunModalDialog(HWND dialog, HWND owner, const ModalHooks* hooks = nullptr);
+// The dialog whose modal loop runs innermost (the one the program waits in), or 0.
+HWND InnermostModalDialog();
 
 // The dialog's text for a mnemonic: the character after a single '&', upper-cased; 0 if none.
 char MnemonicOf(const char* text);

@@ -9,6 +9,7 @@
 #include "win16/kernel/clock.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/first_use.h"
+#include "win16/user/host_close.h"
 #include "win16/user/idle.h"
 #include "win16/user/user_internal.h"
 
@@ -308,6 +309,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     FlushDisplay();
     if (Fetch(msg, hwnd, first, last, true))
       return msg->message == WM_QUIT ? FALSE : TRUE;
+    // The program waits for input: where a close that the host asked for is carried out.
+    if (StepHostClose())
+      continue;
     if (RunUserIdleHook())
       continue;
     Block();

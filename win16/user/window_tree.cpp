@@ -5,6 +5,7 @@
 
 #include "win16/gdi.h"
 #include "win16/user/dialog_internal.h"
+#include "win16/user/host_close.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {
@@ -229,6 +230,7 @@ void FreeRecord(HWND hwnd) {
     if (other->lastFocus == hwnd)
       other->lastFocus = HWND();
   RemoveWindowRecord(hwnd.value);
+  NoteWindowGone(hwnd);
 }
 
 // WM_DESTROY to the window, then its children's whole destruction, then WM_NCDESTROY.

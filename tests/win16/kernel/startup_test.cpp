@@ -87,4 +87,21 @@ TEST(Startup, InstanceLockSeesLiveHoldersOnly) {
   EXPECT_FALSE(win16::TakeInstanceLock("zelnorak", ""));  // no folder: runs as the first copy
 }
 
+TEST(Startup, AnOrderlyEndRemovesTheLockAndFreesIt) {
+  TempDrive drive;
+  const std::string path = drive.root() + "/zelnorak.lock";
+  ASSERT_FALSE(win16::TakeInstanceLock("zelnorak", drive.root()));
+  ASSERT_TRUE(std::filesystem::exists(path));
+  win16::ReleaseInstanceLocks();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // Given back, not only removed: another copy takes it at once, in a file of its own.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0)
+    _exit(win16::TakeInstanceLock("zelnorak", drive.root()) ? 1 : 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 }  // namespace

@@ -33,6 +33,9 @@ int MouseButton(uint8_t sdlButton) {
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create() {
+  // The termination signals are the platform's to read in its wait (an update holds them); SDL
+  // would turn SIGINT and SIGTERM into a quit event whatever the program is doing.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return nullptr;
   // With no display SDL falls back to its invisible drivers: a desktop nobody can see is no

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win16/drivers/common/aspi_trace.h"
+#include "win16/kernel/device_update.h"
 #include "win16/kernel/wait.h"
 
 namespace win16::drivers {
@@ -14,6 +15,15 @@ namespace win16::drivers {
 namespace {
 
 constexpr std::chrono::milliseconds kShortRequest{2};
+
+// WRITE BUFFER in one of its download-microcode modes (4 to 7, and the deferred ones 0x0D to 0x0F):
+// the drive rewrites its firmware, which nothing may cut short.
+bool DownloadsMicrocode(const ExecRequest& r) {
+  if (r.cdbLen < 10 || r.cdb[0] != 0x3B)
+    return false;
+  BYTE mode = r.cdb[1] & 0x1F;
+  return (mode >= 0x04 && mode <= 0x07) || (mode >= 0x0D && mode <= 0x0F);
+}
 
 bool ValidCdbLength(BYTE n) {
   return n == 6 || n == 10 || n == 12 || n == 16;
@@ -135,6 +145,11 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
   if (!ValidCdbLength(srb.cdbLen) || (srb.flags & SRB_DIR_IN && srb.flags & SRB_DIR_OUT) ||
       (srb.flags & SRB_POSTING) || (srb.bufLen != 0 && srb.hostBuffer == nullptr)) {
     return FailExec(srb, request, SS_INVALID_SRB);
+  }
+  // The first piece of a firmware download begins the update (the host's sleep held off, its
+  // signals held); once the program is ending, a new one is not begun: nothing goes to the drive.
+  if (DownloadsMicrocode(request) && !DeviceUpdateStarting()) {
+    return FailExec(srb, request, SS_ABORTED);
   }
   std::unique_lock<std::mutex> lock(mutex_);
   // A requester may re-run a block as soon as it has seen its sense key, while the worker is

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real window's close box (the window manager's WM_DELETE_WINDOW) does what the system
+# menu's Close of the active window does: at the idle main window it closes the program (exit
+# code 0, no lock file or socket left); during an update, whose progress dialog has no Close,
+# nothing: the update goes on to its end message and the main window stays.
+source "$(dirname "$0")/lib.sh" || exit 1
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X display to show the window on: skipped"
+  exit 77
+fi
+E2E_DISPLAY=sdl
+# The X and D-Bus libraries behind a real window keep set-up memory to the end (see
+# screen_updates.sh); the program's own code is leak-checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+OUTLAST='wait-window "No such window" 30000'
+
+close_box() {
+  python3 "$E2E_LIB_DIR/x_close_window.py" "$1" || fail "no window to close"
+}
+
+e2e_run_bg <<SCRIPT
+$STARTUP
+dump $E2E_DIR/ready.json
+$OUTLAST
+SCRIPT
+pid=$(e2e_program_pid)
+wait_for_file "$E2E_DIR/ready.json"
+close_box "$pid"
+e2e_wait_bg
+expect_rc 0
+# (The display's D-Bus library keeps a folder of its own there.)
+[ -z "$(ls -A "$E2E_DIR/run" | grep '^win16-')" ] || fail "left behind: $(ls -A "$E2E_DIR/run")"
+
+# Three pieces at 12 KB/s and three seconds of ROM rewriting: the close box is clicked once the
+# first piece is through, seconds before the end message.
+bus_replace Device0.4 TransferKBps 12
+bus_replace Device0.4 RomWriteMs 3000
+e2e_run_bg <<SCRIPT
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
+$(end_box "$E2E_DIR/end.json")
+dump $E2E_DIR/after.json
+key Escape
+wait-gone
+SCRIPT
+pid=$(e2e_program_pid)
+wait_for_line '^aspi: 0:4:0 cdb 3B'
+close_box "$pid"
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "every piece sent, the ROM wait done"
+expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
+  "Firmware of selected CD-R unit is updated." "the end message"
+expect_eq "$(dump_eval "$E2E_DIR/after.json" "find(101)['items'][1]")" \
+  "[0:4:0] KETRA    CDR-420          1.30 1997/09/15" "the main window after the update"
