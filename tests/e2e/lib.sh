@@ -103,6 +103,8 @@ e2e_run() {
 # The same in the background (E2E_PID), for scenarios that act while the program runs.
 e2e_run_bg() {
   cat > "$E2E_DIR/script.txt"
+  # Emptied first, so that a wait for a line never finds an earlier run's.
+  : > "$E2E_DIR/err.txt"
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi DBUS_SYSTEM_BUS_ADDRESS="$E2E_SYSTEM_BUS" \
