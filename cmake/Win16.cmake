@@ -1,8 +1,8 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 # win16_test(NAME SOURCES src... LIBS lib...): a GoogleTest program whose cases CTest runs
-# one process each, from the build folder. The per-user folders point where nothing is, so a
-# user's own settings never reach a test.
+# one process each, from the build folder. The per-user folders and the system D-Bus point where
+# nothing is, so a user's own settings never reach a test, nor a test the machine's logind.
 function(win16_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -11,7 +11,7 @@ function(win16_test name)
   set(no_user ${PROJECT_BINARY_DIR}/no-such-user)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT
-      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state")
+      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
 endfunction()
 
 # The directories every target may include from: the public win16 headers and the tree root.

@@ -3,14 +3,16 @@
 WIN16_PACKAGES=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libsystemd-dev
   fonts-liberation fonts-ipafont-gothic
   xvfb xauth binutils python3
 )
 # What only the tests need beyond that: the install and package checks (desktop-file-validate,
-# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page).
+# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page), and a private
+# D-Bus with a mock logind for the sleep inhibitor's scenario.
 WIN16_TEST_PACKAGES=(
   desktop-file-utils lintian dpkg-dev man-db
+  dbus-daemon python3-dbusmock
 )
 # ... and the virtual machine that the sg driver's test boots (tests/vm), installed without the
 # emulator's recommended extras (its GTK front end and more), which that test does not use.

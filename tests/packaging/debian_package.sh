@@ -19,7 +19,7 @@ grep -q '^lrwxrwxrwx root/root .* \./usr/bin/zelnorak -> \.\./lib/zelnorak/zelno
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 libstdc++6 libc6 fonts-liberation; do
+for lib in libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 libsystemd0 libstdc++6 libc6 fonts-liberation; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 expect_eq "$(dpkg-deb --field "$deb" Version)" "$(sed -n 's/^project(zelnorak VERSION \([^ ]*\).*/\1/p' \

@@ -167,12 +167,7 @@ void NoteWindowGone(HWND hwnd) {
 
 void ResetHostClose() {
   EndDeviceUpdate();
-  HostClose& h = H();
-  std::string program = h.program;
-  bool unattended = h.unattended;
-  h = HostClose{};
-  h.program = program;
-  h.unattended = unattended;
+  H() = HostClose{};
 }
 
 }  // namespace win16::user

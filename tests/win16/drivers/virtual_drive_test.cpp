@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "tests/win16/drivers/virtual_bus_fixture.h"
+#include "win16/kernel/device_update.h"
 
 namespace win16::drivers::testing {
 namespace {
@@ -280,6 +281,44 @@ TEST_F(VirtualBusTest, AChunkedDriveTakesContiguousPieces) {
   // ... and the next piece has nothing to follow.
   srb = MakeExec(0, 4, WriteBuffer(8192, 8192, 0xC0), SRB_DIR_OUT, image.data(), 8192);
   EXPECT_EQ(Run(srb), SS_ERR);
+}
+
+TEST_F(VirtualBusTest, AMicrocodeDownloadBeginsAnUpdateThatOutlastsTheProgramsEnding) {
+  ASSERT_TRUE(Start(kBus));
+  ResetDeviceUpdates();
+  // Neither another command nor another WRITE BUFFER mode (2: data) begins an update.
+  SrbExec srb = MakeExec(0, 4, TestUnitReady());
+  Run(srb);
+  std::vector<BYTE> data(16, 0);
+  srb = MakeExec(0, 4, WriteBuffer(0, 16, 0x00, 2), SRB_DIR_OUT, data.data(), 16);
+  Run(srb);
+  EXPECT_FALSE(DeviceUpdateInProgress());
+
+  // The first piece does; once the program is ending, the pieces of that update still go out.
+  std::vector<BYTE> image = Image("2.05", {0x98, 0x03, 0x02}, 20000);
+  srb = MakeExec(0, 4, WriteBuffer(0, 8192, 0xC0), SRB_DIR_OUT, image.data(), 8192);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  EXPECT_TRUE(DeviceUpdateInProgress());
+  RefuseNewDeviceUpdates();
+  for (DWORD offset : {8192u, 16384u}) {
+    DWORD n = offset == 16384 ? static_cast<DWORD>(image.size()) - offset : 8192;
+    srb = MakeExec(0, 4, WriteBuffer(offset, n, offset == 16384 ? 0x80 : 0xC0), SRB_DIR_OUT,
+                   image.data() + offset, n);
+    EXPECT_EQ(Run(srb), SS_COMP) << offset;
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 4)[32]), 4), "2.05");
+
+  // After it, a new one is refused before anything reaches the drive: no ROM rewrite begins.
+  EndDeviceUpdate();
+  std::vector<BYTE> other = Image("1.30", {0x97, 0x09, 0x15});
+  EXPECT_EQ(Download(1, 5, other, 0, nullptr), SS_ABORTED);
+  EXPECT_FALSE(DeviceUpdateInProgress());
+  srb = MakeExec(1, 5, TestUnitReady());
+  Run(srb);
+  EXPECT_NE(srb.targetStatus, STATUS_BUSY);
+  EXPECT_EQ(SenseKey(srb), SENSE_NOT_READY);  // no disc, as before
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(1, 5)[32]), 4), "1.21");
+  ResetDeviceUpdates();
 }
 
 TEST_F(VirtualBusTest, ADriveWithoutChunkedRefusesPieces) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The real window's close box (the window manager's WM_DELETE_WINDOW) does what the system
+# On the real window. Its close box (the window manager's WM_DELETE_WINDOW) does what the system
 # menu's Close of the active window does: at the idle main window it closes the program (exit
 # code 0, no lock file or socket left); during an update, whose progress dialog has no Close,
-# nothing: the update goes on to its end message and the main window stays.
+# nothing: the update goes on to its end message and the main window stays. The termination
+# signals do what they do headless (the display library's own handlers are off): SIGINT at the
+# idle window closes the program, SIGTERM during an update is held until its end.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -53,3 +55,34 @@ expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
   "Firmware of selected CD-R unit is updated." "the end message"
 expect_eq "$(dump_eval "$E2E_DIR/after.json" "find(101)['items'][1]")" \
   "[0:4:0] KETRA    CDR-420          1.30 1997/09/15" "the main window after the update"
+
+# The signals.
+e2e_run_bg <<SCRIPT
+$STARTUP
+dump $E2E_DIR/ready-int.json
+$OUTLAST
+SCRIPT
+pid=$(e2e_program_pid)
+wait_for_file "$E2E_DIR/ready-int.json"
+kill -s INT "$pid"
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "SIGINT at the idle window: nothing said"
+
+rm -f "$E2E_DIR/virtual-bus.state"
+e2e_run_bg <<SCRIPT
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
+$(end_box "$E2E_DIR/end-term.json")
+$OUTLAST
+SCRIPT
+pid=$(e2e_program_pid)
+wait_for_line '^aspi: 0:4:0 cdb 3B'
+kill -s TERM "$pid"
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+  "zelnorak: TERM: a firmware update is in progress; the program ends when it is done" \
+  "SIGTERM during the update: the one line"
+expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "SIGTERM during the update: every piece sent"
+expect_eq "$(dump_eval "$E2E_DIR/end-term.json" "[box_text(b) for b in boxes()]")" \
+  "Firmware of selected CD-R unit is updated." "SIGTERM during the update: the end message"
