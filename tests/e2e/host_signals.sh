@@ -2,8 +2,8 @@
 # The host's termination signals. Halfway through a download (SIGTERM, then SIGINT) the update
 # goes on to its end and its message, and the program ends after that with exit code 0; at the
 # idle main window each of SIGTERM, SIGINT, SIGHUP and SIGQUIT closes it at once, leaving no lock
-# file or socket and the settings as they were; with the confirmation open the signal cancels
-# it; before the first piece it keeps the download from starting.
+# file or socket and the settings as they were; with a dialog or a message box open the signal
+# cancels it first; before the first piece it keeps the download from starting.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 RUN="$E2E_DIR/run"
@@ -62,23 +62,34 @@ SCRIPT
   expect_nothing_left "SIG$sig at the main window"
 done
 
-# With the confirmation open: it is cancelled, as by its Cancel, and nothing is sent.
-e2e_run_bg <<SCRIPT
+# With the Open dialog, the confirmation or the About box open: it is cancelled, as by its
+# Cancel, and then the main window closed; nothing is sent.
+OPEN_DIALOG='wait-window "Open" 10000'
+CONFIRMATION="$(open_file 'C:\FIRMWARE\cdr420.hex')
+wait-box 10000"
+for open in OPEN_DIALOG CONFIRMATION ABOUT_BOX; do
+  case $open in
+    ABOUT_BOX) steps='click "About..."
+wait-window "About" 10000' ;;
+    *) steps="click \"Update\"
+${!open}" ;;
+  esac
+  rm -f "$E2E_DIR/open.json"
+  e2e_run_bg <<SCRIPT
 $STARTUP
 select 101 1
-click "Update"
-$(open_file 'C:\FIRMWARE\cdr420.hex')
-wait-box 10000
-dump $E2E_DIR/confirm.json
+$steps
+dump $E2E_DIR/open.json
 $OUTLAST
 SCRIPT
-pid=$(e2e_program_pid)
-wait_for_file "$E2E_DIR/confirm.json"
-kill -s TERM "$pid"
-e2e_wait_bg
-expect_rc 0
-expect_eq "$(opcodes_of 0:4:0)" "" "SIGTERM at the confirmation: nothing sent"
-expect_nothing_left "SIGTERM at the confirmation"
+  pid=$(e2e_program_pid)
+  wait_for_file "$E2E_DIR/open.json"
+  kill -s TERM "$pid"
+  e2e_wait_bg
+  expect_rc 0
+  expect_eq "$(opcodes_of 0:4:0)" "" "SIGTERM with the $open: nothing sent"
+  expect_nothing_left "SIGTERM with the $open"
+done
 
 # Before the first piece (while the drive answers BUSY to the first TEST UNIT READY): the
 # download is refused before anything reaches the drive, and the program ends. The program is
