@@ -6,16 +6,6 @@
 # cancels it first; before the first piece it keeps the download from starting.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-RUN="$E2E_DIR/run"
-# A script that outlives the program by far: a program that does not end fails it.
-OUTLAST='wait-window "No such window" 30000'
-cp "$E2E_DIR/ZELNORAK.INI" "$E2E_DIR/settings.before"
-
-expect_nothing_left() {  # what
-  [ -z "$(ls -A "$RUN")" ] || fail "$1: left in the runtime folder: $(ls -A "$RUN")"
-  cmp -s "$E2E_DIR/ZELNORAK.INI" "$E2E_DIR/settings.before" || fail "$1: the settings changed"
-}
-
 # Three pieces of 8 KB at 12 KB/s, then a second and a half of ROM rewriting.
 bus_replace Device0.4 TransferKBps 12
 bus_replace Device0.4 RomWriteMs 1500
@@ -38,23 +28,15 @@ SCRIPT
     "zelnorak: $sig: a firmware update is in progress; the program ends when it is done" \
     "SIG$sig: the one line on standard error"
   expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "SIG$sig: every piece sent, the ROM wait done"
-  expect_eq "$(dump_eval "$E2E_DIR/end-$sig.json" "[box_text(b) for b in boxes()]")" \
-    "Firmware of selected CD-R unit is updated." "SIG$sig: the end message"
+  expect_eq "$(box_texts "$E2E_DIR/end-$sig.json")" "$UPDATED" "SIG$sig: the end message"
   expect_eq "$(state_of 0.4)" 'Revision="1.30" Date=97/09/15' "SIG$sig: the new identity kept"
   expect_nothing_left "SIG$sig during the download"
 done
 
 # At the idle main window, after that update: each signal closes the program at once.
 for sig in TERM INT HUP QUIT; do
-  rm -f "$E2E_DIR/ready.json"
-  e2e_run_bg <<SCRIPT
-$STARTUP
-dump $E2E_DIR/ready.json
-$OUTLAST
-SCRIPT
-  pid=$(e2e_program_pid)
-  wait_for_file "$E2E_DIR/ready.json"
-  kill -s "$sig" "$pid"
+  run_to_main_window_bg
+  kill -s "$sig" "$E2E_PROGRAM"
   e2e_wait_bg
   expect_rc 0
   expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "SIG$sig at the main window: nothing said"

@@ -212,6 +212,52 @@ state_of() {
     "$E2E_DIR/virtual-bus.state"
 }
 
+# The last line of a script whose program is ended from outside: a program that does not end
+# fails it long before the time limit.
+OUTLAST='wait-window "No such window" 30000'
+
+# Runs the program in the background to its filled main window, where it waits to be ended from
+# outside; E2E_PROGRAM is its process id, and the function returns once it is there.
+run_to_main_window_bg() {
+  rm -f "$E2E_DIR/main-window.json"
+  e2e_run_bg <<SCRIPT
+$STARTUP
+dump $E2E_DIR/main-window.json
+$OUTLAST
+SCRIPT
+  E2E_PROGRAM=$(e2e_program_pid)
+  wait_for_file "$E2E_DIR/main-window.json"
+}
+
+# Checks that the last run ended as the Close command ends it: no lock file or instance socket
+# left in the runtime folder, and the settings as installed.
+expect_nothing_left() {  # what
+  local left
+  left=$(ls -A "$E2E_DIR/run" | grep '^win16-')
+  [ -z "$left" ] || fail "$1: left in the runtime folder: $left"
+  cmp -s "$E2E_DIR/ZELNORAK.INI" "$E2E_BUILD/ZELNORAK.INI" || fail "$1: the settings changed"
+}
+
+# The texts of the message boxes in dump file $1, joined with '|'.
+box_texts() {
+  dump_eval "$1" "[box_text(b) for b in boxes()]"
+}
+UPDATED="Firmware of selected CD-R unit is updated."
+
+# For a scenario that looks at a real window: skips it (exit code 77) without an X display, and
+# runs the program on it.
+e2e_use_real_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display to show the window on: skipped"
+    exit 77
+  fi
+  E2E_DISPLAY=sdl
+  # The X and D-Bus libraries behind a real window keep set-up memory to the end, through
+  # libraries unloaded before the leak check can name them; the program's own code is
+  # leak-checked headless.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+
 # The script lines that start the program and wait for the filled main window.
 STARTUP='wait-window "Ketra CD-R Firmware Updater" 10000
 expect 101 enabled true'

@@ -6,14 +6,7 @@
 # outside the program while it is busy.
 source "$(dirname "$0")/lib.sh" || exit 1
 
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display to show the window on: skipped"
-  exit 77
-fi
-E2E_DISPLAY=sdl
-# The X and D-Bus libraries behind a real window keep set-up memory to the end, through libraries
-# unloaded before the leak check can name them; the program's own code is leak-checked headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+e2e_use_real_display
 sed -i 's/^\[Display\]$/[Display]\nScale=1/' "$E2E_DIR/win16.ini"
 cp "$E2E_DIR/virtual-bus.ini" "$E2E_DIR/virtual-bus.orig"
 

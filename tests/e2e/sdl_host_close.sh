@@ -6,33 +6,17 @@
 # signals do what they do headless (the display library's own handlers are off): SIGINT at the
 # idle window closes the program, SIGTERM during an update is held until its end.
 source "$(dirname "$0")/lib.sh" || exit 1
-
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display to show the window on: skipped"
-  exit 77
-fi
-E2E_DISPLAY=sdl
-# The X and D-Bus libraries behind a real window keep set-up memory to the end (see
-# screen_updates.sh); the program's own code is leak-checked headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-OUTLAST='wait-window "No such window" 30000'
+e2e_use_real_display
 
 close_box() {
   python3 "$E2E_LIB_DIR/x_close_window.py" "$1" || fail "no window to close"
 }
 
-e2e_run_bg <<SCRIPT
-$STARTUP
-dump $E2E_DIR/ready.json
-$OUTLAST
-SCRIPT
-pid=$(e2e_program_pid)
-wait_for_file "$E2E_DIR/ready.json"
-close_box "$pid"
+run_to_main_window_bg
+close_box "$E2E_PROGRAM"
 e2e_wait_bg
 expect_rc 0
-# (The display's D-Bus library keeps a folder of its own there.)
-[ -z "$(ls -A "$E2E_DIR/run" | grep '^win16-')" ] || fail "left behind: $(ls -A "$E2E_DIR/run")"
+expect_nothing_left "the close box at the main window"
 
 # Three pieces at 12 KB/s and three seconds of ROM rewriting: the close box is clicked once the
 # first piece is through, seconds before the end message.
@@ -51,23 +35,17 @@ close_box "$pid"
 e2e_wait_bg
 expect_rc 0
 expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "every piece sent, the ROM wait done"
-expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
-  "Firmware of selected CD-R unit is updated." "the end message"
+expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
 expect_eq "$(dump_eval "$E2E_DIR/after.json" "find(101)['items'][1]")" \
   "[0:4:0] KETRA    CDR-420          1.30 1997/09/15" "the main window after the update"
 
 # The signals.
-e2e_run_bg <<SCRIPT
-$STARTUP
-dump $E2E_DIR/ready-int.json
-$OUTLAST
-SCRIPT
-pid=$(e2e_program_pid)
-wait_for_file "$E2E_DIR/ready-int.json"
-kill -s INT "$pid"
+run_to_main_window_bg
+kill -s INT "$E2E_PROGRAM"
 e2e_wait_bg
 expect_rc 0
 expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "SIGINT at the idle window: nothing said"
+expect_nothing_left "SIGINT at the idle window"
 
 rm -f "$E2E_DIR/virtual-bus.state"
 e2e_run_bg <<SCRIPT
@@ -84,5 +62,4 @@ expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
   "zelnorak: TERM: a firmware update is in progress; the program ends when it is done" \
   "SIGTERM during the update: the one line"
 expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "SIGTERM during the update: every piece sent"
-expect_eq "$(dump_eval "$E2E_DIR/end-term.json" "[box_text(b) for b in boxes()]")" \
-  "Firmware of selected CD-R unit is updated." "SIGTERM during the update: the end message"
+expect_eq "$(box_texts "$E2E_DIR/end-term.json")" "$UPDATED" "SIGTERM during the update: the end message"

@@ -58,7 +58,7 @@ update_with_looks() {
 $(start_update 1 'C:\FIRMWARE\cdr420.hex')
 $(end_box "$E2E_DIR/end.json")
 dump $E2E_DIR/after.json
-wait-window "No such window" 30000
+$OUTLAST
 SCRIPT
   pid=$(e2e_program_pid)
   for pattern in "$@"; do
@@ -77,8 +77,7 @@ SCRIPT
 }
 
 update_with_looks "success" "$FIRST_PIECE" "$ROM_WAIT"
-expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
-  "Firmware of selected CD-R unit is updated." "success: the end message"
+expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "success: the end message"
 expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "success: the download"
 
 bus_set Device0.4 'Fault=WRITEBUFFER piece=3 sense=03/0C/00'
@@ -101,7 +100,6 @@ key Escape
 wait-gone
 SCRIPT
   expect_rc 0
-  expect_eq "$(dump_eval "$E2E_DIR/end.json" "[box_text(b) for b in boxes()]")" \
-    "Firmware of selected CD-R unit is updated." "without logind ($bus): the end message"
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "without logind ($bus): the end message"
   expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "without logind ($bus): nothing said"
 done

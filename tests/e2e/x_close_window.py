@@ -3,8 +3,9 @@
 # X library itself. Exits 1 when the process has no such window.
 # usage: x_close_window.py PID
 import ctypes
-import ctypes.util
 import sys
+
+import x11_windows
 
 
 class XClientMessageEvent(ctypes.Structure):
@@ -18,33 +19,11 @@ class XEvent(ctypes.Union):
     _fields_ = [('xclient', XClientMessageEvent), ('pad', ctypes.c_long * 24)]
 
 
-class XWindowAttributes(ctypes.Structure):
-    # Only the fields up to map_state are read; the rest is room for what the library writes.
-    _fields_ = [('x', ctypes.c_int), ('y', ctypes.c_int), ('width', ctypes.c_int),
-                ('height', ctypes.c_int), ('border_width', ctypes.c_int), ('depth', ctypes.c_int),
-                ('visual', ctypes.c_void_p), ('root', ctypes.c_ulong), ('class_', ctypes.c_int),
-                ('bit_gravity', ctypes.c_int), ('win_gravity', ctypes.c_int),
-                ('backing_store', ctypes.c_int), ('backing_planes', ctypes.c_ulong),
-                ('backing_pixel', ctypes.c_ulong), ('save_under', ctypes.c_int),
-                ('colormap', ctypes.c_ulong), ('map_installed', ctypes.c_int),
-                ('map_state', ctypes.c_int), ('rest', ctypes.c_long * 8)]
-
-
 def main():
     pid = int(sys.argv[1])
-    x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11 = x11_windows.load()
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                               ctypes.POINTER(ctypes.c_ulong),
-                               ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                               ctypes.POINTER(ctypes.c_uint)]
-    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                         ctypes.POINTER(XWindowAttributes)]
     x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                        ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
                                        ctypes.POINTER(ctypes.c_ulong),
@@ -74,17 +53,10 @@ def main():
         x11.XFree(data)
         return value
 
-    root = x11.XDefaultRootWindow(display)
-    parent, root_back = ctypes.c_ulong(), ctypes.c_ulong()
-    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    x11.XQueryTree(display, root, ctypes.byref(root_back), ctypes.byref(parent),
-                   ctypes.byref(children), ctypes.byref(count))
     found = None
-    for i in range(count.value):
-        attributes = XWindowAttributes()
-        x11.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
-        if attributes.map_state == 2 and owner(children[i]) == pid:
-            found = children[i]
+    for window, _attributes in x11_windows.mapped_top_levels(x11, display):
+        if owner(window) == pid:
+            found = window
     if found is None:
         print('process %d has no mapped window' % pid, file=sys.stderr)
         return 1

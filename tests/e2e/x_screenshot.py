@@ -8,18 +8,7 @@ import struct
 import sys
 import zlib
 
-
-class XWindowAttributes(ctypes.Structure):
-    _fields_ = [('x', ctypes.c_int), ('y', ctypes.c_int), ('width', ctypes.c_int),
-                ('height', ctypes.c_int), ('border_width', ctypes.c_int), ('depth', ctypes.c_int),
-                ('visual', ctypes.c_void_p), ('root', ctypes.c_ulong), ('class_', ctypes.c_int),
-                ('bit_gravity', ctypes.c_int), ('win_gravity', ctypes.c_int),
-                ('backing_store', ctypes.c_int), ('backing_planes', ctypes.c_ulong),
-                ('backing_pixel', ctypes.c_ulong), ('save_under', ctypes.c_int),
-                ('colormap', ctypes.c_ulong), ('map_installed', ctypes.c_int),
-                ('map_state', ctypes.c_int), ('all_event_masks', ctypes.c_long),
-                ('your_event_mask', ctypes.c_long), ('do_not_propagate_mask', ctypes.c_long),
-                ('override_redirect', ctypes.c_int), ('screen', ctypes.c_void_p)]
+import x11_windows
 
 
 class XImage(ctypes.Structure):
@@ -45,17 +34,7 @@ def write_png(path, width, height, rows):
 
 def main():
     out, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                               ctypes.POINTER(ctypes.c_ulong),
-                               ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                               ctypes.POINTER(ctypes.c_uint)]
-    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
-                                         ctypes.POINTER(XWindowAttributes)]
+    x11 = x11_windows.load()
     x11.XGetImage.restype = ctypes.POINTER(XImage)
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -64,15 +43,9 @@ def main():
         print('no X display', file=sys.stderr)
         return 1
     root = x11.XDefaultRootWindow(display)
-    parent, root_back = ctypes.c_ulong(), ctypes.c_ulong()
-    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-    x11.XQueryTree(display, root, ctypes.byref(root_back), ctypes.byref(parent),
-                   ctypes.byref(children), ctypes.byref(count))
     found = None
-    for i in range(count.value):
-        attributes = XWindowAttributes()
-        x11.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
-        if attributes.map_state == 2 and (attributes.width, attributes.height) == (width, height):
+    for _window, attributes in x11_windows.mapped_top_levels(x11, display):
+        if (attributes.width, attributes.height) == (width, height):
             found = attributes
     if found is None:
         print('no mapped %dx%d window' % (width, height), file=sys.stderr)

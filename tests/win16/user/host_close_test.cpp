@@ -42,6 +42,15 @@ class HostCloseTest : public WindowTest {
     return main;
   }
 
+  // A progress window over `main`, holding the mouse as the program's does while it works, and
+  // the first piece of a download sent from it.
+  HWND BeginUpdateUnder(HWND main) {
+    HWND progress = MakeTopLevel("Progress", kProgress, 40, 40, 200, 100, main);
+    SetCapture(progress);
+    EXPECT_TRUE(DeviceUpdateStarting());
+    return progress;
+  }
+
   // The program's message loop, until its quit code; a loop still running after ten seconds of
   // virtual time gives up with kGaveUp.
   int RunLoop() {
@@ -99,9 +108,7 @@ TEST_F(HostCloseTest, AModalBoxIsCancelledFirstAsItsCancelWould) {
 TEST_F(HostCloseTest, DuringAnUpdateTheRequestWaitsUntilItsWindowHasGone) {
   user::CloseOnTerminationSignals("zelnorak", false);
   HWND main = MainWindow();
-  HWND progress = MakeTopLevel("Progress", kProgress, 40, 40, 200, 100, main);
-  SetCapture(progress);
-  ASSERT_TRUE(DeviceUpdateStarting());
+  HWND progress = BeginUpdateUnder(main);
 
   ::testing::internal::CaptureStderr();
   user::RequestHostClose(SIGTERM);
@@ -128,9 +135,7 @@ TEST_F(HostCloseTest, DuringAnUpdateTheRequestWaitsUntilItsWindowHasGone) {
 TEST_F(HostCloseTest, UnattendedTheEndMessageIsClosedAtOnce) {
   user::CloseOnTerminationSignals("zelnorak", true);
   HWND main = MainWindow();
-  HWND progress = MakeTopLevel("Progress", kProgress, 40, 40, 200, 100, main);
-  SetCapture(progress);
-  ASSERT_TRUE(DeviceUpdateStarting());
+  HWND progress = BeginUpdateUnder(main);
   ::testing::internal::CaptureStderr();
   user::RequestHostClose(SIGHUP);
   ::testing::internal::GetCapturedStderr();
