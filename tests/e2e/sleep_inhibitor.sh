@@ -87,6 +87,33 @@ expect_eq "$(dump_eval "$E2E_DIR/end.json" "[b['icon'] for b in boxes()]")" "sto
 expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B" "failure: the download cut at the failed piece"
 cp "$E2E_DIR/virtual-bus.orig" "$E2E_DIR/virtual-bus.ini"
 
+# A logind that answers late (stopped while the first TEST UNIT READY meets three BUSY answers,
+# so that the question waits for it): the first piece goes out after a quarter of a second, and
+# the lock is taken from the program's wait once the answer comes, still in the download.
+bus_set Device0.4 'Fault=TUR nth=1 busy=3'
+rm -f "$E2E_DIR/virtual-bus.state" "$E2E_DIR/after.json"
+e2e_run_bg <<SCRIPT
+$(start_update 1 'C:\FIRMWARE\cdr420.hex')
+$(end_box "$E2E_DIR/end.json")
+dump $E2E_DIR/after.json
+$OUTLAST
+SCRIPT
+pid=$(e2e_program_pid)
+wait_for_line "$ROM_WAIT"
+kill -s STOP "$MOCK_PID"
+wait_for_line "$FIRST_PIECE"
+kill -s CONT "$MOCK_PID"
+expect_eq "$(probe list 1)" "$LOCK" "late answer: the lock, taken during the download"
+wait_for_file "$E2E_DIR/after.json"
+kill -s STOP "$pid"
+expect_eq "$(probe list 0)" "" "late answer: no lock once the update is over"
+kill -s CONT "$pid"
+kill -s TERM "$pid"
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "late answer: the end message"
+cp "$E2E_DIR/virtual-bus.orig" "$E2E_DIR/virtual-bus.ini"
+
 # A bus without logind, then no bus at all: the update as ever, nothing on standard error.
 kill "$MOCK_PID"
 wait "$MOCK_PID" 2>/dev/null

@@ -69,10 +69,6 @@ void RefuseNewDeviceUpdates() {
   U().refused = true;
 }
 
-bool NewDeviceUpdatesRefused() {
-  return U().refused;
-}
-
 void SetDeviceUpdateObserver(const DeviceUpdateObserver& observer) {
   U().observer = observer;
 }

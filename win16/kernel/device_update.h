@@ -19,7 +19,6 @@ bool DeviceUpdateInProgress();
 
 // From now on no new update begins; one in progress goes on to its end.
 void RefuseNewDeviceUpdates();
-bool NewDeviceUpdatesRefused();
 
 // The one party that follows updates (the window layer's close on the host's request).
 struct DeviceUpdateObserver {

@@ -135,8 +135,4 @@ void ReleaseSleepInhibitor() {
   }
 }
 
-bool SleepInhibitorHeld() {
-  return I().lock >= 0;
-}
-
 }  // namespace win16

@@ -16,7 +16,4 @@ void TakeSleepInhibitor(const char* who, const char* why);
 // Gives the lock back, or withdraws the question still unanswered. Nothing when there is none.
 void ReleaseSleepInhibitor();
 
-// Whether the lock is held now.
-bool SleepInhibitorHeld();
-
 }  // namespace win16
