@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frame/path_name.h"
 #include "frame/resources.h"
 #include "image/edc_kernels.h"
 #include "image/load_hex_file.h"
@@ -13,26 +14,6 @@
 namespace {
 
 constexpr size_t kShortNameLength = 12;
-
-// Lead bytes of Shift-JIS double-byte characters; the byte after one is never a separator.
-bool IsShiftJisLead(BYTE c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-LPCSTR LastComponent(LPCSTR path) {
-  LPCSTR name = path;
-  for (LPCSTR p = path; *p;) {
-    if (IsShiftJisLead(static_cast<BYTE>(*p)) && p[1] != '\0') {
-      p += 2;
-      continue;
-    }
-    if (*p == '\\') {
-      name = p + 1;
-    }
-    ++p;
-  }
-  return name;
-}
 
 // Appends at most `room` characters of [from, to) to `out`, skipping blanks and dots and never
 // splitting a double-byte character; upper-cases single-byte letters as DOS names are.
@@ -106,7 +87,7 @@ void ReportEdcProgress(WORD percent) {
 
 void HeaderFileName(LPCSTR path, char* name) {
   std::memset(name, 0, kShortNameLength + 1);
-  LPCSTR last = LastComponent(path);
+  LPCSTR last = PathFileName(path);
   if (std::strlen(last) > kShortNameLength) {
     ShortAlias(last, name);
   } else {

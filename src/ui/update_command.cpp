@@ -3,6 +3,7 @@
 
 #include "download/firmware_download.h"
 #include "frame/message_box.h"
+#include "frame/path_name.h"
 #include "frame/resources.h"
 #include "image/firmware_build.h"
 #include "resources/resource_ids.h"
@@ -15,10 +16,6 @@ namespace {
 
 // ConfirmBox style code 0: the question icon, OK and Cancel, OK the default.
 constexpr WORD kConfirmQuestionOkCancel = 0;
-
-bool IsShiftJisLead(BYTE c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 bool KeyDown(int vk) {
   return GetKeyState(vk) < 0;
@@ -55,22 +52,6 @@ void PackBlanks(LPSTR text) {
     *out++ = ' ';
   }
   *out = '\0';
-}
-
-LPCSTR PathFileName(LPCSTR path) {
-  LPCSTR name = path;
-  for (LPCSTR p = path; *p != '\0'; ++p) {
-    if (IsShiftJisLead(static_cast<BYTE>(*p))) {
-      // A lead byte at the very end has no trail byte to step over.
-      if (p[1] == '\0') {
-        break;
-      }
-      ++p;
-    } else if (*p == '\\') {
-      name = p + 1;
-    }
-  }
-  return name;
 }
 
 void UpdateSelectedUnit(HWND mainDialog) {

@@ -14,6 +14,3 @@ void UpdateSelectedUnit(HWND mainDialog);
 void UpperCasePath(LPSTR path);
 // Drops leading blanks and turns every later run of blanks into one blank, in place.
 void PackBlanks(LPSTR text);
-// The part of `path` behind its last backslash (the whole path without one). Double-byte
-// characters of code page 932 are stepped over whole, so a trail byte 0x5C is no separator.
-LPCSTR PathFileName(LPCSTR path);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/path_name.h"
 #include "frame/windows_version.h"
 #include "scsi/bus_scan.h"
 #include "ui/main_dialog.h"
