@@ -152,33 +152,49 @@ TEST_F(FirmwareDownload, NotReadyBeforeAndAfterIsNoFailure) {
   EXPECT_EQ(RevisionNow(), "4.00");
 }
 
-TEST_F(FirmwareDownload, FailingWriteBufferStopsAtThatPiece) {
-  Start("Fault=WRITEBUFFER piece=2 sense=03/0C/00\n");
-  EXPECT_EQ(Download(DriveImage(20000), 1), 0);
-  EXPECT_EQ(Commands(), (std::vector<BYTE>{0x00, 0x3B, 0x3B}));
-  EXPECT_EQ(Progress().Ends(), std::vector<int>{IDS_ERR_SCSI});
-  EXPECT_EQ(Progress().EndText(), "SCSI error (code:03h, Medium error) detected.");
-}
-
-TEST_F(FirmwareDownload, NotReadyFromWriteBufferIsAFailure) {
-  Start("Fault=WRITEBUFFER nth=1 sense=02/04/01\n");
-  EXPECT_EQ(Download(DriveImage(20000), 0), 0);
-  EXPECT_EQ(Progress().EndText(), "SCSI error (code:02h, Unit is not ready) detected.");
-}
-
-TEST_F(FirmwareDownload, FailingTestUnitReadyBeforeSendsNothing) {
-  Start("Fault=TUR nth=1 host=11\n");
-  EXPECT_EQ(Download(DriveImage(16384), 1), 0);
-  EXPECT_TRUE(WriteBuffers().empty());
-  EXPECT_EQ(Progress().Ends(), std::vector<int>{IDS_ERR_HOST_ADAPTER});
-  EXPECT_EQ(Progress().EndText(), "Host Adapter error (code:11h) detected.");
-}
-
-TEST_F(FirmwareDownload, FailingTestUnitReadyAfterFailsTheDownload) {
-  Start("Fault=TUR nth=2 target=18\n");
-  EXPECT_EQ(Download(DriveImage(8192), 0), 0);
-  EXPECT_EQ(WriteBuffers().size(), 1u);
-  EXPECT_EQ(Progress().Ends(), std::vector<int>{IDS_ERR_TARGET});
+TEST_F(FirmwareDownload, FailuresStopTheDownloadWhereTheyHappen) {
+  struct Case {
+    const char* fault;
+    DWORD size;
+    WORD extended;
+    std::vector<BYTE> commands;  // what reached the drive, the failing command last
+    int end;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Fault=WRITEBUFFER piece=2 sense=03/0C/00\n",
+       20000,
+       1,
+       {0x00, 0x3B, 0x3B},
+       IDS_ERR_SCSI,
+       "SCSI error (code:03h, Medium error) detected."},
+      {"Fault=WRITEBUFFER nth=1 sense=02/04/01\n",
+       20000,
+       0,
+       {0x00, 0x3B},
+       IDS_ERR_SCSI,
+       "SCSI error (code:02h, Unit is not ready) detected."},
+      // A failing TEST UNIT READY before the download sends nothing; after it, the download fails.
+      {"Fault=TUR nth=1 host=11\n",
+       16384,
+       1,
+       {0x00},
+       IDS_ERR_HOST_ADAPTER,
+       "Host Adapter error (code:11h) detected."},
+      {"Fault=TUR nth=2 target=18\n", 8192, 0, {0x00, 0x3B, 0x00}, IDS_ERR_TARGET, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Start(c.fault);
+    SentCommands().clear();
+    EXPECT_EQ(Download(DriveImage(c.size), c.extended), 0);
+    EXPECT_EQ(Commands(), c.commands);
+    EXPECT_EQ(Progress().Ends(), std::vector<int>{c.end});
+    if (c.text != nullptr) {
+      EXPECT_EQ(Progress().EndText(), c.text);
+    }
+    AspiUnload();
+  }
 }
 
 TEST_F(FirmwareDownload, DumpFileHoldsTheLengthAndTheImageEitherWay) {
