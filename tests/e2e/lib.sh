@@ -297,7 +297,10 @@ end_box() {
   printf 'click "OK"\nwait-gone\nwait-window "Ketra CD-R Firmware Updater"\nwait-until 1 enabled true\n'
 }
 
-# Compares screenshot $2 with the golden image tests/golden/$1.png (see png_compare.py).
+# Compares screenshot $2 with the golden image tests/golden/$1.png, as the unit tests compare
+# theirs (win16/testing/golden_compare.h): a mismatch leaves $1-ACTUAL.png in the working folder,
+# and WIN16_UPDATE_GOLDEN=1 replaces the golden image instead.
 expect_shot() {
-  python3 "$E2E_LIB_DIR/png_compare.py" "$E2E_LIB_DIR/../golden" "$1" "$2" || fail "screenshot $1"
+  "${WIN16_GOLDEN_COMPARE:-$E2E_BUILD/win16/testing/golden_compare}" "$E2E_LIB_DIR/../golden" \
+    "$1" "$2" || fail "screenshot $1"
 }
