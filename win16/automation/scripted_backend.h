@@ -24,6 +24,7 @@ class ScriptedBackend : public display::Backend {
   bool InputPending() const override { return !injected_.empty() || inner_->InputPending(); }
   int PrepareWait() override { return injected_.empty() ? inner_->PrepareWait() : 0; }
   int RefreshRate() const override { return inner_->RefreshRate(); }
+  bool Watched() const override { return inner_->Watched(); }
 
   void Push(const display::InputEvent& event) { injected_.push_back(event); }
   int Width() const { return width_; }

@@ -55,6 +55,9 @@ class Backend {
   virtual int PrepareWait() = 0;
   // Presents per second the display can show; the desktop presents no more often.
   virtual int RefreshRate() const { return 60; }
+  // Whether a person sees this display and can answer what it shows (a headless desktop has
+  // nobody in front of it).
+  virtual bool Watched() const { return true; }
 };
 
 // The one place where a backend is chosen: "sdl" or "headless". Null when it cannot open.

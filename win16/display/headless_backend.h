@@ -12,6 +12,7 @@ namespace win16::display {
 class HeadlessBackend : public Backend {
  public:
   const char* Name() const override { return "headless"; }
+  bool Watched() const override { return false; }
   bool Open(int width, int height, int scale) override;
   void Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                int count) override;

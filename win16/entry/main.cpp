@@ -1,6 +1,7 @@
 // win16's main(): reads the system profile, opens the display, makes the program's instance and
 // runs the program's WinMain.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,14 @@ int main(int argc, char** argv) {
   if (scripted && !win16::automation::LoadScript(profile.script)) {
     return win16::automation::kScriptFailureExitCode;
   }
-  bool opened = false;
-  if (scripted) {
-    // The script's input takes the same road as the user's, in front of the chosen display.
-    opened = win16::user::OpenDesktopWith(
-        win16::automation::WrapBackendForScript(win16::display::CreateBackend(profile.backend)),
-        profile.width, profile.height, profile.scale);
-  } else {
-    opened = win16::user::OpenDesktop();
+  // The display the profile names (WIN16_DISPLAY overrides it); a script's input takes the same
+  // road as the user's, in front of it.
+  std::unique_ptr<win16::display::Backend> display = win16::display::CreateBackend(profile.backend);
+  if (display && scripted) {
+    display = win16::automation::WrapBackendForScript(std::move(display));
   }
-  if (!opened) {
+  if (!display || !win16::user::OpenDesktopWith(std::move(display), profile.width, profile.height,
+                                                profile.scale)) {
     // A window needs a display; without one the program can still run headless, acting out a
     // script of user actions (its screenshots show what a user would have seen).
     const char* command = argc > 0 ? argv[0] : "program";
@@ -88,11 +87,12 @@ int main(int argc, char** argv) {
   // The first copy answers a later one's window calls; a later copy asks the first.
   win16::user::StartSingleInstanceChannel(InstanceLockName(exe), previous);
 
-  if (scripted) win16::automation::StartScript();
+  if (scripted)
+    win16::automation::StartScript();
   // A signal closes the program as its Close would, once it waits for input, and never while a
   // drive rewrites its firmware. Headless without a script nobody could close a message box.
   const win16::display::Backend* backend = win16::user::DesktopBackend();
-  bool unattended = !scripted && backend && std::string(backend->Name()) == "headless";
+  bool unattended = !scripted && backend && !backend->Watched();
   win16::user::CloseOnTerminationSignals(ProgramName(argc > 0 ? argv[0] : ""), unattended);
 
   std::string line = win16::JoinCommandLine(argc, argv);

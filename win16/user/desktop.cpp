@@ -307,14 +307,6 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
   return true;
 }
 
-bool OpenDesktop() {
-  const SystemProfile& p = GetSystemProfile();
-  auto backend = display::CreateBackend(p.backend);
-  if (!backend)
-    return false;
-  return OpenDesktopWith(std::move(backend), p.width, p.height, p.scale);
-}
-
 void EnsureDesktop() {
   if (D().open)
     return;

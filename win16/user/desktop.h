@@ -9,10 +9,8 @@
 
 namespace win16::user {
 
-// Opens the desktop on the backend the system profile names (WIN16_DISPLAY overrides it), at
-// the profile's size and scale. False when that backend cannot open.
-bool OpenDesktop();
-// Opens the desktop on a given backend (tests and the automation use a headless one).
+// Opens the desktop on a backend (the entry's choice from the system profile; tests use a
+// headless one). False when it cannot open.
 bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int height, int scale);
 // Destroys every window and resets the window system: classes (the system's stay), queue,
 // timers, focus, capture, cursor, looks, hooks. The backend is closed.
