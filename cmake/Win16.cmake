@@ -14,8 +14,16 @@ function(win16_test name)
       "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
 endfunction()
 
-# The directories every target may include from: the public win16 headers and the tree root.
-set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include ${PROJECT_SOURCE_DIR})
+# The API headers (win16/include): all that the updater in src/ may include. A win16 library
+# publishes only these and reaches the tree root (its own and the lower layers' headers) for its
+# own sources alone, so a private header included from src/ does not compile;
+# tools/check_includes.py holds the finer rules between the libraries.
+set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include)
+
+# win16_library(TARGET): the include directories of a win16 library, as above.
+function(win16_library target)
+  target_include_directories(${target} PUBLIC ${WIN16_INCLUDE} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
 
 # win16_program_info(TARGET target TITLE text VERSION v [SUMMARY text] [ARGUMENTS text]
 #                    [SWITCH name text]... [SETTINGS file] [MANUAL page])
@@ -53,5 +61,5 @@ function(win16_program_info)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${I_TARGET}_program_info.cpp")
   configure_file(${PROJECT_SOURCE_DIR}/win16/entry/program_info.cpp.in ${out} @ONLY)
   target_sources(${I_TARGET} PRIVATE ${out})
-  target_include_directories(${I_TARGET} PRIVATE ${WIN16_INCLUDE})
+  target_include_directories(${I_TARGET} PRIVATE ${WIN16_INCLUDE} ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -6,9 +6,7 @@
 #include "win16/drivers/ctl3d/ctl3d_module.h"
 #include "win16/drivers/driver_setup.h"
 
-#if WIN16_HAVE_LOOK_HOOK
 #include "win16/user/look.h"
-#endif
 
 namespace win16::drivers::testing {
 namespace {
@@ -88,7 +86,6 @@ TEST_F(Ctl3dTest, FreeingTheLibraryTakesTheLookBack) {
   EXPECT_EQ(Proc(library, "Ctl3dUnregister")(app), FALSE);
 }
 
-#if WIN16_HAVE_LOOK_HOOK
 TEST_F(Ctl3dTest, WithoutAHookOfItsOwnTheLibrarySetsTheWindowLayersLook) {
   SetCtl3dLookHook(nullptr);
   ASSERT_TRUE(LoadWith("builtin"));
@@ -99,7 +96,6 @@ TEST_F(Ctl3dTest, WithoutAHookOfItsOwnTheLibrarySetsTheWindowLayersLook) {
   Proc(library, "Ctl3dUnregister")(app);
   EXPECT_FALSE(Instance3DLook(app));
 }
-#endif
 
 TEST_F(Ctl3dTest, TheProfileChoosesAFailureMode) {
   EXPECT_FALSE(LoadWith("none"));

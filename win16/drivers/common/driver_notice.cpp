@@ -3,9 +3,7 @@
 
 #include <cstdio>
 
-#if WIN16_HAVE_USER
 #include "win16/user.h"
-#endif
 
 namespace win16::drivers {
 
@@ -23,9 +21,7 @@ void ShowDriverNotice(const std::string& caption, const std::string& text) {
   // One write, so that the lines stay together beside the worker's trace.
   std::fputs(lines.c_str(), stderr);
   std::fflush(stderr);
-#if WIN16_HAVE_USER
   MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
-#endif
 }
 
 }  // namespace win16::drivers

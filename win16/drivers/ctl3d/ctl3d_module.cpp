@@ -8,9 +8,7 @@
 #include "win16/drivers/common/aspi_module.h"
 #include "win16/drivers/common/ini_text.h"
 
-#if WIN16_HAVE_LOOK_HOOK
 #include "win16/user/look.h"
-#endif
 
 namespace win16::drivers {
 
@@ -31,9 +29,7 @@ void ApplyLook(HINSTANCE instance, bool on) {
     lookHook(instance, on);
     return;
   }
-#if WIN16_HAVE_LOOK_HOOK
   SetInstance3DLook(instance, on);
-#endif
 }
 
 Registration* Find(HINSTANCE instance) {
