@@ -15,7 +15,7 @@
 #include "win16/automation/script.h"
 #include "win16/automation/scripted_backend.h"
 #include "win16/automation/window_dump.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/code_page.h"
 #include "win16/gdi/png_io.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/code_page.h"
 #include "win16/user/box_responder.h"
 
 namespace win16::automation {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/code_page.h"
 #include "win16/kernel/files_read.h"
 #include "win16/user/first_use.h"
 

@@ -9,6 +9,7 @@
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/real_font.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/text.h"
 
 namespace win16::gdi {
 namespace {
@@ -71,15 +72,7 @@ uint32_t Decode932(BYTE lead, BYTE trail, int length) {
   return cp;
 }
 
-bool Lead932(BYTE b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 }  // namespace
-
-bool IsDbcsLeadByte(BYTE byte) {
-  return Is932() && Lead932(byte);
-}
 
 std::vector<TextChar> DecodeSystemText(const char* text, int count) {
   std::vector<TextChar> chars;
@@ -91,7 +84,7 @@ std::vector<TextChar> DecodeSystemText(const char* text, int count) {
     BYTE b = static_cast<BYTE>(text[i]);
     if (dbcs) {
       // A lead byte at the very end has no trail: it shows as the unknown mark.
-      int length = Lead932(b) && i + 1 < count ? 2 : 1;
+      int length = IsShiftJisLead(b) && i + 1 < count ? 2 : 1;
       BYTE trail = length == 2 ? static_cast<BYTE>(text[i + 1]) : 0;
       chars.push_back({Decode932(b, trail, length), i, length});
       i += length;
@@ -127,7 +120,7 @@ std::string Cp932ToUtf8(const std::string& bytes) {
   std::string out;
   for (size_t i = 0; i < bytes.size();) {
     BYTE b = static_cast<BYTE>(bytes[i]);
-    int length = Lead932(b) && i + 1 < bytes.size() ? 2 : 1;
+    int length = IsShiftJisLead(b) && i + 1 < bytes.size() ? 2 : 1;
     BYTE trail = length == 2 ? static_cast<BYTE>(bytes[i + 1]) : 0;
     AppendUtf8(out, Decode932(b, trail, length));
     i += static_cast<size_t>(length);

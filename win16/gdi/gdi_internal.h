@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "win16/gdi.h"
+#include "win16/gdi/code_page.h"
 #include "win16/gdi/surface.h"
 
 namespace win16::gdi {
@@ -103,15 +104,5 @@ HICON CreateIconFromIco(const BYTE* data, size_t size);
 const IconImage* GetIconImage(HICON icon);
 bool DrawIconHandle(HDC hdc, int x, int y, HICON icon);
 bool DestroyIconHandle(HICON icon);
-
-// ---------------------------------------------------------------------------------------------
-// Code page texts.
-// Converts bytes of the system code page to UTF-8 (for dumps and diagnostics).
-std::string SystemTextToUtf8(const char* text, int count);
-// Converts UTF-8 to bytes of the system code page; characters it lacks become `replacement`,
-// or are dropped when it is '\0' (typed text: a key the code page lacks types nothing).
-std::string Utf8ToSystemText(const std::string& utf8, char replacement = '?');
-// True when `byte` starts a double-byte character in the system code page.
-bool IsDbcsLeadByte(BYTE byte);
 
 }  // namespace win16::gdi

@@ -6,6 +6,7 @@
 
 #include "win16/gdi/gdi_state.h"
 #include "win16/gdi/real_font.h"
+#include "win16/kernel.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16::gdi {
@@ -189,7 +190,7 @@ TextLine StripPrefixes(const char* text, int count, bool prefixes) {
   TextLine out;
   for (int i = 0; i < count;) {
     const BYTE b = static_cast<BYTE>(text[i]);
-    int length = IsDbcsLeadByte(b) && i + 1 < count ? 2 : 1;
+    int length = IsDBCSLeadByte(b) && i + 1 < count ? 2 : 1;
     if (prefixes && b == '&') {
       if (i + 1 < count && text[i + 1] == '&') {
         out.bytes += '&';
@@ -200,7 +201,7 @@ TextLine StripPrefixes(const char* text, int count, bool prefixes) {
       ++i;
       if (i < count) {
         const BYTE next = static_cast<BYTE>(text[i]);
-        int nextLength = IsDbcsLeadByte(next) && i + 1 < count ? 2 : 1;
+        int nextLength = IsDBCSLeadByte(next) && i + 1 < count ? 2 : 1;
         out.bytes.append(text + i, static_cast<size_t>(nextLength));
         out.underlined.push_back(true);
         if (nextLength == 2)
@@ -242,7 +243,7 @@ void WrapParagraph(RealFont* font, const TextLine& para, int maxWidth, int tabWi
     bool broke = false;
     while (i < s.size()) {
       const BYTE b = static_cast<BYTE>(s[i]);
-      size_t length = IsDbcsLeadByte(b) && i + 1 < s.size() ? 2 : 1;
+      size_t length = IsDBCSLeadByte(b) && i + 1 < s.size() ? 2 : 1;
       if (b == ' ' || length == 2) {
         if (i > start) {
           lastBreak = i;

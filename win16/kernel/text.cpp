@@ -3,15 +3,16 @@
 
 #include "win16/kernel.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/text.h"
+
+bool win16::IsShiftJisLead(BYTE c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 namespace {
 
 bool Is932() {
   return win16::GetSystemProfile().codePage == 932;
-}
-
-bool Lead932(BYTE c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
 // Code page 1252: ASCII letters, the accented letters 0xE0-0xFE (not 0xF7, the division sign)
@@ -82,7 +83,7 @@ LPSTR ConvertText(LPSTR s, bool upper) {
   }
   bool dbcs = Is932();
   for (auto* p = reinterpret_cast<BYTE*>(s); *p != 0; ++p) {
-    if (dbcs && Lead932(*p)) {
+    if (dbcs && win16::IsShiftJisLead(*p)) {
       if (p[1] == 0) {
         break;
       }
@@ -109,7 +110,7 @@ int Compare(LPCSTR a, LPCSTR b, bool noCase) {
     if (cx != cy || cx == 0) {
       return static_cast<int>(cx) - static_cast<int>(cy);
     }
-    trail = !trail && dbcs && Lead932(cx);
+    trail = !trail && dbcs && win16::IsShiftJisLead(cx);
   }
 }
 
@@ -162,5 +163,5 @@ LPSTR AnsiLower(LPSTR s) {
 }
 
 BOOL IsDBCSLeadByte(BYTE c) {
-  return Is932() && Lead932(c) ? TRUE : FALSE;
+  return Is932() && win16::IsShiftJisLead(c) ? TRUE : FALSE;
 }

@@ -11,7 +11,7 @@
 
 #include "win16/display/sdl/sdl_connection.h"
 #include "win16/display/sdl/sdl_keymap.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/code_page.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16::display {
