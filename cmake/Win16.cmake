@@ -20,9 +20,26 @@ endfunction()
 # tools/check_includes.py holds the finer rules between the libraries.
 set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include)
 
-# win16_library(TARGET): the include directories of a win16 library, as above.
+# The include rules between the layers (tools/check_includes.py), checked again whenever a
+# source changes and before any library of the tree compiles: a broken rule fails the build.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB_RECURSE WIN16_RULED_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+  ${PROJECT_SOURCE_DIR}/win16/*.cpp ${PROJECT_SOURCE_DIR}/win16/*.h
+  ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/include_rules.checked
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_includes.py ${PROJECT_SOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/include_rules.checked
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/check_includes.py ${WIN16_RULED_SOURCES}
+  COMMENT "Checking the include rules between the layers"
+  VERBATIM)
+add_custom_target(include_rules DEPENDS ${PROJECT_BINARY_DIR}/include_rules.checked)
+
+# win16_library(TARGET): the include directories of a win16 library, as above, and the rules
+# checked before it compiles.
 function(win16_library target)
   target_include_directories(${target} PUBLIC ${WIN16_INCLUDE} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_dependencies(${target} include_rules)
 endfunction()
 
 # win16_program_info(TARGET target TITLE text VERSION v [SUMMARY text] [ARGUMENTS text]
