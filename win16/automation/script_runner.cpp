@@ -12,11 +12,11 @@
 #include <sstream>
 #include <vector>
 
+#include "win16/automation/input_injection.h"
 #include "win16/automation/script.h"
 #include "win16/automation/scripted_backend.h"
 #include "win16/automation/window_dump.h"
 #include "win16/gdi/code_page.h"
-#include "win16/gdi/png_io.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
 #include "win16/user/box_responder.h"
@@ -27,8 +27,6 @@ namespace win16::automation {
 
 namespace {
 
-using display::EventType;
-using display::InputEvent;
 
 constexpr DWORD kDefaultWaitMs = 10000;
 
@@ -41,7 +39,7 @@ struct Runner {
   bool loaded = false;
   ScriptedBackend* backend = nullptr;
   HWND current;
-  bool holdShift = false, holdCtrl = false, holdAlt = false;
+  Modifiers held;  // the modifiers of hold, down until release
   // The last click pushed, so that two clicks a script means as single ones never merge.
   bool clicked = false;
   POINT lastClick{0, 0};
@@ -78,20 +76,6 @@ DWORD TimeoutOf(const ScriptCommand& command, size_t index) {
 bool TimedOut(const Runner& r, DWORD limit) {
   WakeIdleHookAt(r.startTime + limit);
   return ClockNow() - r.startTime >= limit;
-}
-
-InputEvent Event(EventType type) {
-  const Runner& r = TheRunner();
-  InputEvent e;
-  e.type = type;
-  e.shift = r.holdShift;
-  e.ctrl = r.holdCtrl;
-  e.alt = r.holdAlt;
-  return e;
-}
-
-void Push(const InputEvent& e) {
-  if (TheRunner().backend) TheRunner().backend->Push(e);
 }
 
 std::string StripMnemonic(const std::string& text) {
@@ -170,22 +154,7 @@ void PushClick(POINT at, int clicks) {
   r.clicked = true;
   r.lastClick = at;
   r.lastClickTime = ClockNow();
-  InputEvent move = Event(EventType::MouseMove);
-  move.x = at.x;
-  move.y = at.y;
-  Push(move);
-  for (int i = 0; i < clicks; ++i) {
-    InputEvent down = Event(EventType::MouseDown);
-    down.x = at.x;
-    down.y = at.y;
-    down.button = 1;
-    down.doubleClick = i == 1;
-    Push(down);
-    InputEvent up = down;
-    up.type = EventType::MouseUp;
-    up.doubleClick = false;
-    Push(up);
-  }
+  InjectClicks(at.x, at.y, clicks, r.held);
 }
 
 int KeyCode(const std::string& name) {
@@ -219,23 +188,12 @@ int ModifierCode(const std::string& name) {
   return 0;
 }
 
-void SetHeld(int vk, bool down) {
-  Runner& r = TheRunner();
-  if (vk == VK_SHIFT) r.holdShift = down;
-  if (vk == VK_CONTROL) r.holdCtrl = down;
-  if (vk == VK_MENU) r.holdAlt = down;
-}
-
 void PushKey(int vk, bool down) {
-  InputEvent e = Event(down ? EventType::KeyDown : EventType::KeyUp);
-  e.vk = static_cast<uint16_t>(vk);
-  Push(e);
+  InjectKey(static_cast<UINT>(vk), down, TheRunner().held);
 }
 
 void PushModifier(int vk, bool down) {
-  // The modifier flags of the record describe the state after it, as a display reports them.
-  SetHeld(vk, down);
-  PushKey(vk, down);
+  InjectModifier(static_cast<UINT>(vk), down, TheRunner().held);
 }
 
 bool ParseBool(const std::string& value, bool& out) {
@@ -435,7 +393,7 @@ Step Run(const ScriptCommand& command) {
       if (!mod) Fail(command, "unknown modifier " + command.args[i]);
       mods.push_back(mod);
     }
-    bool wasShift = r.holdShift, wasCtrl = r.holdCtrl, wasAlt = r.holdAlt;
+    bool wasShift = r.held.shift, wasCtrl = r.held.ctrl, wasAlt = r.held.alt;
     for (int mod : mods) PushModifier(mod, true);
     PushKey(vk, true);
     PushKey(vk, false);
@@ -447,11 +405,7 @@ Step Run(const ScriptCommand& command) {
   }
   if (verb == "type") {
     std::string text = gdi::Utf8ToSystemText(command.args[0]);
-    for (unsigned char c : text) {
-      InputEvent e = Event(EventType::Char);
-      e.ch = c;
-      Push(e);
-    }
+    InjectText(text, r.held);
     return Step::Done;
   }
   if (verb == "hold") {
@@ -463,9 +417,9 @@ Step Run(const ScriptCommand& command) {
     return Step::Done;
   }
   if (verb == "release") {
-    if (r.holdAlt) PushModifier(VK_MENU, false);
-    if (r.holdCtrl) PushModifier(VK_CONTROL, false);
-    if (r.holdShift) PushModifier(VK_SHIFT, false);
+    if (r.held.alt) PushModifier(VK_MENU, false);
+    if (r.held.ctrl) PushModifier(VK_CONTROL, false);
+    if (r.held.shift) PushModifier(VK_SHIFT, false);
     return Step::Done;
   }
   if (verb == "expect") {
@@ -486,7 +440,7 @@ Step Run(const ScriptCommand& command) {
   }
   if (verb == "shot") {
     user::FlushDisplay();
-    if (!gdi::WritePng(user::DesktopSurface(), command.args[0])) Fail(command, "cannot write " + command.args[0]);
+    if (!SaveDesktopShot(command.args[0])) Fail(command, "cannot write " + command.args[0]);
     return Step::Done;
   }
   if (verb == "sleep") {

@@ -25,6 +25,10 @@ class ScriptedBackend : public display::Backend {
   int PrepareWait() override { return injected_.empty() ? inner_->PrepareWait() : 0; }
   int RefreshRate() const override { return inner_->RefreshRate(); }
   bool Watched() const override { return inner_->Watched(); }
+  bool Inject(const display::InputEvent& event) override {
+    Push(event);
+    return true;
+  }
 
   void Push(const display::InputEvent& event) { injected_.push_back(event); }
   int Width() const { return width_; }

@@ -58,6 +58,12 @@ class Backend {
   // Whether a person sees this display and can answer what it shows (a headless desktop has
   // nobody in front of it).
   virtual bool Watched() const { return true; }
+  // Takes a record made by the program itself (a script's or a test's input) as if the display
+  // had reported it; false for a display that takes none.
+  virtual bool Inject(const InputEvent& event) {
+    (void)event;
+    return false;
+  }
 };
 
 // The one place where a backend is chosen: "sdl" or "headless". Null when it cannot open.

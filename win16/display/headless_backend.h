@@ -13,6 +13,10 @@ class HeadlessBackend : public Backend {
  public:
   const char* Name() const override { return "headless"; }
   bool Watched() const override { return false; }
+  bool Inject(const InputEvent& event) override {
+    PushEvent(event);
+    return true;
+  }
   bool Open(int width, int height, int scale) override;
   void Present(const uint32_t* pixels, int width, int height, const DamageRect* rects,
                int count) override;

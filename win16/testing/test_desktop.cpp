@@ -26,37 +26,6 @@ QuitState& Quit() {
   return quit;
 }
 
-InputEvent Event(EventType type, Modifiers mods) {
-  InputEvent e;
-  e.type = type;
-  e.shift = mods.shift;
-  e.ctrl = mods.ctrl;
-  e.alt = mods.alt;
-  return e;
-}
-
-void ModifierKeys(Modifiers mods, bool down) {
-  // Each modifier goes down (or up) with the state of those already held in its record.
-  Modifiers held = down ? Modifiers{} : mods;
-  auto one = [&](bool use, UINT vk, bool Modifiers::*field) {
-    if (!use)
-      return;
-    held.*field = down;
-    InputEvent e = Event(down ? EventType::KeyDown : EventType::KeyUp, held);
-    e.vk = static_cast<uint16_t>(vk);
-    PushInput(e);
-  };
-  if (down) {
-    one(mods.shift, VK_SHIFT, &Modifiers::shift);
-    one(mods.ctrl, VK_CONTROL, &Modifiers::ctrl);
-    one(mods.alt, VK_MENU, &Modifiers::alt);
-  } else {
-    one(mods.alt, VK_MENU, &Modifiers::alt);
-    one(mods.ctrl, VK_CONTROL, &Modifiers::ctrl);
-    one(mods.shift, VK_SHIFT, &Modifiers::shift);
-  }
-}
-
 gdi::Surface Crop(const gdi::Surface& src, int x, int y, int w, int h) {
   gdi::Surface out(w > 0 ? w : 0, h > 0 ? h : 0, 0);
   for (int yy = 0; yy < out.Height(); ++yy)
@@ -71,38 +40,23 @@ display::HeadlessBackend* Headless() {
 }
 
 bool PushInput(const InputEvent& event) {
-  display::HeadlessBackend* backend = Headless();
-  if (!backend)
-    return false;
-  backend->PushEvent(event);
-  return true;
+  return automation::InjectInput(event);
 }
 
 void MouseMoveTo(int x, int y, Modifiers mods) {
-  InputEvent e = Event(EventType::MouseMove, mods);
-  e.x = x;
-  e.y = y;
-  PushInput(e);
+  automation::InjectMouseMove(x, y, mods);
 }
 
 void MouseButton(int x, int y, bool down, int button, Modifiers mods) {
-  InputEvent e = Event(down ? EventType::MouseDown : EventType::MouseUp, mods);
-  e.x = x;
-  e.y = y;
-  e.button = button;
-  PushInput(e);
+  automation::InjectMouseButton(x, y, down, button, mods);
 }
 
 void ClickAt(int x, int y, Modifiers mods, int button) {
-  MouseMoveTo(x, y, mods);
-  MouseButton(x, y, true, button, mods);
-  MouseButton(x, y, false, button, mods);
+  automation::InjectClicks(x, y, 1, mods, button);
 }
 
 void DoubleClickAt(int x, int y, Modifiers mods) {
-  ClickAt(x, y, mods);
-  MouseButton(x, y, true, 1, mods);
-  MouseButton(x, y, false, 1, mods);
+  automation::InjectClicks(x, y, 2, mods);
 }
 
 bool ControlCenter(HWND window, int id, POINT* screen) {
@@ -133,31 +87,20 @@ bool DoubleClickControl(HWND window, int id, Modifiers mods) {
 }
 
 void KeyDown(UINT vk, Modifiers mods) {
-  InputEvent e = Event(EventType::KeyDown, mods);
-  e.vk = static_cast<uint16_t>(vk);
-  PushInput(e);
+  automation::InjectKey(vk, true, mods);
 }
 
 void KeyUp(UINT vk, Modifiers mods) {
-  InputEvent e = Event(EventType::KeyUp, mods);
-  e.vk = static_cast<uint16_t>(vk);
-  PushInput(e);
+  automation::InjectKey(vk, false, mods);
 }
 
 void PressKey(UINT vk, Modifiers mods) {
-  ModifierKeys(mods, true);
-  KeyDown(vk, mods);
-  KeyUp(vk, mods);
-  ModifierKeys(mods, false);
+  automation::InjectKeyPress(vk, mods);
 }
 
 void TypeText(const char* text) {
-  if (!text)
-    return;
-  for (const char* p = text; *p; ++p) {
-    InputEvent e = Event(EventType::Char, {});
-    e.ch = static_cast<unsigned char>(*p);
-    PushInput(e);
+  if (text != nullptr) {
+    automation::InjectText(text);
   }
 }
 
@@ -272,7 +215,7 @@ gdi::Surface CaptureWindow(HWND hwnd) {
 }
 
 bool SaveScreenshot(const std::string& pngPath) {
-  return gdi::WritePng(user::DesktopSurface(), pngPath);
+  return automation::SaveDesktopShot(pngPath);
 }
 
 bool SaveWindowShot(HWND hwnd, const std::string& pngPath) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/automation/input_injection.h"
 #include "win16/display/headless_backend.h"
 #include "win16/gdi/surface.h"
 #include "win16/user.h"
@@ -15,15 +16,13 @@
 
 namespace win16::testing {
 
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
+// The modifiers held with an input record (the automation's: one road for both).
+using Modifiers = automation::Modifiers;
 
 // The open desktop's headless backend, or null when the desktop is on another backend.
 display::HeadlessBackend* Headless();
-// Queues an input record as if the display had reported it; false without a headless desktop.
+// Queues an input record as if the display had reported it; false without a display that takes
+// injected input.
 bool PushInput(const display::InputEvent& event);
 
 void MouseMoveTo(int x, int y, Modifiers mods = {});

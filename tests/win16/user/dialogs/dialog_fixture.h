@@ -53,14 +53,9 @@ class DialogFixture : public ::testing::Test {
   }
 
   void PushKey(int vk, bool shift = false, bool alt = false) {
-    display::InputEvent e;
-    e.type = display::EventType::KeyDown;
-    e.vk = static_cast<uint16_t>(vk);
-    e.shift = shift;
-    e.alt = alt;
-    backend_->PushEvent(e);
-    e.type = display::EventType::KeyUp;
-    backend_->PushEvent(e);
+    automation::Modifiers mods{.shift = shift, .alt = alt};
+    automation::InjectKey(static_cast<UINT>(vk), true, mods);
+    automation::InjectKey(static_cast<UINT>(vk), false, mods);
   }
   void Key(HWND dialog, int vk, bool shift = false, bool alt = false) {
     PushKey(vk, shift, alt);
@@ -73,18 +68,10 @@ class DialogFixture : public ::testing::Test {
     return POINT{static_cast<int16_t>((r.left + r.right) / 2),
                  static_cast<int16_t>((r.top + r.bottom) / 2)};
   }
-  void PushMouse(display::EventType type, POINT p) {
-    display::InputEvent e;
-    e.type = type;
-    e.x = p.x;
-    e.y = p.y;
-    e.button = type == display::EventType::MouseMove ? 0 : 1;
-    backend_->PushEvent(e);
-  }
   void PushClick(POINT p) {
-    PushMouse(display::EventType::MouseMove, p);
-    PushMouse(display::EventType::MouseDown, p);
-    PushMouse(display::EventType::MouseUp, p);
+    automation::InjectMouseMove(p.x, p.y);
+    automation::InjectMouseButton(p.x, p.y, true);
+    automation::InjectMouseButton(p.x, p.y, false);
   }
   void Click(HWND dialog, POINT p) {
     PushClick(p);
