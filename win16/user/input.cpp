@@ -215,6 +215,184 @@ void PollBackend() {
   }
 }
 
+namespace {
+
+// What one input record gave a look at the queue.
+enum class RawOutcome {
+  Message,  // a message for the look (taken from the records when the look removes)
+  UsedUp,   // nothing for any look: the record is gone, the next one is looked at
+  Refused,  // a message the look's filter does not take: it waits for another look
+};
+
+bool IsMouseRecord(EventType type) {
+  return type == EventType::MouseMove || type == EventType::MouseDown || type == EventType::MouseUp;
+}
+
+bool Filtered(const MSG& msg, HWND filter, UINT first, UINT last) {
+  return (filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
+         !InRange(msg.message, first, last);
+}
+
+// Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
+// WM_SETCURSOR), the desktop shows the arrow; a click on a disabled window brings forward the
+// window that keeps it disabled.
+void MouseTakenByNobody(const RawInput& raw, const Hit& hit, UINT mouseMessage) {
+  auto& s = State();
+  s.rawInput.pop_front();
+  s.syncKeys = raw.keys;
+  SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
+  if (hit.code != HTERROR || raw.event.type != EventType::MouseDown)
+    return;
+  for (HWND t : s.topLevels) {
+    Window* tw = FindWindowRecord(t);
+    if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED)) {
+      ActivateWindow(tw, WA_ACTIVE);
+      break;
+    }
+  }
+}
+
+// A press is a double click when the display says so, or when it follows a single click of the
+// same button on the same window, near it and soon enough; in a client area only for a class
+// that asks for double clicks.
+bool IsDoubleClick(const RawInput& raw, const Hit& hit, const Window* target) {
+  const auto& s = State();
+  const InputEvent& e = raw.event;
+  if (e.type != EventType::MouseDown)
+    return false;
+  POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  bool near = std::abs(pt.x - s.lastClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+              std::abs(pt.y - s.lastClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  bool dbl = e.doubleClick || (!s.lastClickWasDouble && s.lastClickButton == e.button &&
+                               s.lastClickWindow == hit.hwnd && near &&
+                               raw.time - s.lastClickTime <= kDoubleClickMs);
+  return dbl && !(hit.code == HTCLIENT && !(target->cls->wc.style & CS_DBLCLKS));
+}
+
+MSG MouseMessage(const RawInput& raw, const Hit& hit, bool dbl) {
+  const InputEvent& e = raw.event;
+  POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  bool client = hit.code == HTCLIENT;
+  MSG msg{hit.hwnd, 0, 0, 0, raw.time, pt};
+  msg.message = e.type == EventType::MouseMove
+                    ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
+                    : ButtonMessage(e.button, e.type == EventType::MouseDown, dbl, client);
+  if (client) {
+    POINT c = pt;
+    ScreenToClient(hit.hwnd, &c);
+    msg.wParam = MouseKeys(raw.keys);
+    msg.lParam = MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y));
+  } else {
+    msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit.code));
+    msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+  }
+  return msg;
+}
+
+// A press is remembered for the next one's double click, and activates its window's top-level
+// window first; true when the window asked that the press be eaten.
+bool PressEaten(const RawInput& raw, const Hit& hit, Window* target, const MSG& msg, bool dbl) {
+  auto& s = State();
+  s.lastClickTime = raw.time;
+  s.lastClickPos = msg.pt;
+  s.lastClickButton = raw.event.button;
+  s.lastClickWindow = hit.hwnd;
+  s.lastClickWasDouble = dbl;
+  Window* top = TopLevelOf(target);
+  if (!top || top->handle == s.active || s.capture)
+    return false;
+  LRESULT how = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top->handle.value,
+                            MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit.code)),
+                                       static_cast<WORD>(msg.message)));
+  if ((top = FindWindowRecord(top->handle)) &&
+      (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT || how == 0))
+    ActivateWindow(top, WA_CLICKACTIVE);
+  return how == MA_ACTIVATEANDEAT || how == 4 /* no activate and eat */;
+}
+
+RawOutcome MouseRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UINT last,
+                       bool remove) {
+  auto& s = State();
+  const InputEvent& e = raw.event;
+  POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
+  Hit hit = s.capture && IsWindow(s.capture) ? Hit{s.capture, HTCLIENT} : HitAt(pt);
+  UINT mouseMessage = e.type == EventType::MouseMove
+                          ? WM_MOUSEMOVE
+                          : ButtonMessage(e.button, e.type == EventType::MouseDown, false, true);
+  if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) {
+    MouseTakenByNobody(raw, hit, mouseMessage);
+    return RawOutcome::UsedUp;
+  }
+  Window* target = FindWindowRecord(hit.hwnd);
+  bool dbl = IsDoubleClick(raw, hit, target);
+  MSG msg = MouseMessage(raw, hit, dbl);
+  if (Filtered(msg, filter, first, last))
+    return RawOutcome::Refused;
+  *out = msg;
+  if (!remove)
+    return RawOutcome::Message;
+  s.rawInput.pop_front();
+  s.syncKeys = raw.keys;
+  s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+  s.lastMessageTime = static_cast<LONG>(raw.time);
+  if (e.type == EventType::MouseDown && PressEaten(raw, hit, target, msg, dbl))
+    return RawOutcome::UsedUp;
+  if (!IsWindow(msg.hwnd))
+    return RawOutcome::UsedUp;
+  SetCursorFor(msg.hwnd, hit.code, mouseMessage);
+  return IsWindow(msg.hwnd) ? RawOutcome::Message : RawOutcome::UsedUp;
+}
+
+// Keys go to the focus window, or as system keys to the active window when nothing has the
+// focus; Alt without Ctrl makes system keys and characters.
+RawOutcome KeyRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UINT last,
+                     bool remove) {
+  auto& s = State();
+  const InputEvent& e = raw.event;
+  HWND target = s.focus;
+  bool sysTarget = false;
+  if (!target || !IsWindow(target)) {
+    target = s.active;
+    sysTarget = true;
+  }
+  if (!target || !IsWindow(target)) {
+    s.rawInput.pop_front();
+    s.syncKeys = raw.keys;
+    return RawOutcome::UsedUp;
+  }
+  bool altOnly = e.alt && !e.ctrl;
+  bool sys = sysTarget || altOnly || e.vk == VK_F10 || (e.vk == VK_MENU && !e.ctrl);
+  DWORD lp = 1;
+  if (altOnly)
+    lp |= 1u << 29;
+  MSG msg{target, 0, 0, 0, raw.time, s.cursorPos};
+  if (e.type == EventType::KeyDown) {
+    msg.message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    if (e.repeat)
+      lp |= 1u << 30;
+    msg.wParam = e.vk;
+  } else if (e.type == EventType::KeyUp) {
+    msg.message = sys ? WM_SYSKEYUP : WM_KEYUP;
+    lp |= (1u << 30) | (1u << 31);
+    msg.wParam = e.vk;
+  } else {
+    msg.message = altOnly ? WM_SYSCHAR : WM_CHAR;
+    msg.wParam = e.ch;
+  }
+  msg.lParam = static_cast<LPARAM>(lp);
+  if (Filtered(msg, filter, first, last))
+    return RawOutcome::Refused;
+  *out = msg;
+  if (!remove)
+    return RawOutcome::Message;
+  s.rawInput.pop_front();
+  s.syncKeys = raw.keys;
+  s.lastMessageTime = static_cast<LONG>(raw.time);
+  return RawOutcome::Message;
+}
+
+}  // namespace
+
 // Records that carry no message (drag steps, clicks nobody takes, keys with no window) are used
 // up even by a look that does not remove, so that a loop waiting for a message never stalls
 // behind them.
@@ -223,9 +401,6 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
   while (!s.rawInput.empty()) {
     RawInput raw = s.rawInput.front();
     const InputEvent& e = raw.event;
-    POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
-    MSG msg{HWND(), 0, 0, 0, raw.time, pt};
-
     if (s.dragWindow && (e.type == EventType::MouseMove || e.type == EventType::MouseUp)) {
       s.rawInput.pop_front();
       DragStep(raw);
@@ -237,147 +412,17 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
       s.rawInput.pop_front();
       continue;
     }
-
-    bool mouse = e.type == EventType::MouseMove || e.type == EventType::MouseDown ||
-                 e.type == EventType::MouseUp;
-    if (mouse) {
-      Hit hit;
-      if (s.capture && IsWindow(s.capture)) {
-        hit = Hit{s.capture, HTCLIENT};
-      } else {
-        hit = HitAt(pt);
-      }
-      UINT mouseMessage =
-          e.type == EventType::MouseMove
-              ? WM_MOUSEMOVE
-              : ButtonMessage(e.button, e.type == EventType::MouseDown, false, true);
-      if (!hit.hwnd || hit.code == HTERROR || hit.code == HTNOWHERE) {
-        // Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
-        // WM_SETCURSOR), the desktop shows the arrow.
-        s.rawInput.pop_front();
-        s.syncKeys = raw.keys;
-        SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
-        if (hit.code == HTERROR && e.type == EventType::MouseDown) {
-          // The window that keeps the disabled one disabled comes forward instead.
-          for (HWND t : s.topLevels) {
-            Window* tw = FindWindowRecord(t);
-            if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) &&
-                !(tw->style & WS_DISABLED)) {
-              ActivateWindow(tw, WA_ACTIVE);
-              break;
-            }
-          }
-        }
-        continue;
-      }
-      Window* target = FindWindowRecord(hit.hwnd);
-      bool client = hit.code == HTCLIENT;
-      bool dbl = false;
-      if (e.type == EventType::MouseDown) {
-        bool near = std::abs(pt.x - s.lastClickPos.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                    std::abs(pt.y - s.lastClickPos.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-        dbl = e.doubleClick || (!s.lastClickWasDouble && s.lastClickButton == e.button &&
-                                s.lastClickWindow == hit.hwnd && near &&
-                                raw.time - s.lastClickTime <= kDoubleClickMs);
-        if (dbl && client && !(target->cls->wc.style & CS_DBLCLKS))
-          dbl = false;
-      }
-      msg.hwnd = hit.hwnd;
-      msg.message = e.type == EventType::MouseMove
-                        ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
-                        : ButtonMessage(e.button, e.type == EventType::MouseDown, dbl, client);
-      if (client) {
-        POINT c = pt;
-        ScreenToClient(hit.hwnd, &c);
-        msg.wParam = MouseKeys(raw.keys);
-        msg.lParam = MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y));
-      } else {
-        msg.wParam = static_cast<WPARAM>(static_cast<int16_t>(hit.code));
-        msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
-      }
-      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
-          !InRange(msg.message, first, last))
-        return false;
-      *out = msg;
-      if (!remove)
-        return true;
-      s.rawInput.pop_front();
-      s.syncKeys = raw.keys;
-      s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
-      s.lastMessageTime = static_cast<LONG>(raw.time);
-      if (e.type == EventType::MouseDown) {
-        s.lastClickTime = raw.time;
-        s.lastClickPos = pt;
-        s.lastClickButton = e.button;
-        s.lastClickWindow = hit.hwnd;
-        s.lastClickWasDouble = dbl;
-        // A click activates the window's top-level window first.
-        Window* top = TopLevelOf(target);
-        if (top && top->handle != s.active && !s.capture) {
-          LRESULT how = SendMessage(hit.hwnd, WM_MOUSEACTIVATE, top->handle.value,
-                                    MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(hit.code)),
-                                               static_cast<WORD>(msg.message)));
-          if ((top = FindWindowRecord(top->handle)) &&
-              (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT || how == 0))
-            ActivateWindow(top, WA_CLICKACTIVE);
-          if (how == MA_ACTIVATEANDEAT || how == 4 /* no activate and eat */)
-            continue;
-        }
-      }
-      if (!IsWindow(msg.hwnd))
-        continue;
-      SetCursorFor(msg.hwnd, hit.code, mouseMessage);
-      if (!IsWindow(msg.hwnd))
-        continue;
-      return true;
+    RawOutcome outcome = RawOutcome::UsedUp;
+    if (IsMouseRecord(e.type)) {
+      outcome = MouseRecord(raw, out, filter, first, last, remove);
+    } else if (e.type == EventType::KeyDown || e.type == EventType::KeyUp ||
+               e.type == EventType::Char) {
+      outcome = KeyRecord(raw, out, filter, first, last, remove);
+    } else {
+      s.rawInput.pop_front();  // anything else carries no message
     }
-
-    if (e.type == EventType::KeyDown || e.type == EventType::KeyUp || e.type == EventType::Char) {
-      HWND target = s.focus;
-      bool sysTarget = false;
-      if (!target || !IsWindow(target)) {
-        target = s.active;
-        sysTarget = true;
-      }
-      if (!target || !IsWindow(target)) {
-        s.rawInput.pop_front();
-        s.syncKeys = raw.keys;
-        continue;
-      }
-      bool altOnly = e.alt && !e.ctrl;
-      bool sys = sysTarget || altOnly || e.vk == VK_F10 || (e.vk == VK_MENU && !e.ctrl);
-      DWORD lp = 1;
-      if (altOnly)
-        lp |= 1u << 29;
-      if (e.type == EventType::KeyDown) {
-        msg.message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
-        if (e.repeat)
-          lp |= 1u << 30;
-        msg.wParam = e.vk;
-      } else if (e.type == EventType::KeyUp) {
-        msg.message = sys ? WM_SYSKEYUP : WM_KEYUP;
-        lp |= (1u << 30) | (1u << 31);
-        msg.wParam = e.vk;
-      } else {
-        msg.message = altOnly ? WM_SYSCHAR : WM_CHAR;
-        msg.wParam = e.ch;
-      }
-      msg.hwnd = target;
-      msg.lParam = static_cast<LPARAM>(lp);
-      msg.pt = s.cursorPos;
-      if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
-          !InRange(msg.message, first, last))
-        return false;
-      *out = msg;
-      if (!remove)
-        return true;
-      s.rawInput.pop_front();
-      s.syncKeys = raw.keys;
-      s.lastMessageTime = static_cast<LONG>(raw.time);
-      return true;
-    }
-    // Anything else carries no message.
-    s.rawInput.pop_front();
+    if (outcome != RawOutcome::UsedUp)
+      return outcome == RawOutcome::Message;
   }
   return false;
 }
