@@ -27,7 +27,6 @@ namespace win16::automation {
 
 namespace {
 
-
 constexpr DWORD kDefaultWaitMs = 10000;
 
 enum class Step { Done, Waiting, Acted };
@@ -66,7 +65,8 @@ Runner& TheRunner() {
 }
 
 DWORD TimeoutOf(const ScriptCommand& command, size_t index) {
-  if (command.args.size() <= index) return kDefaultWaitMs;
+  if (command.args.size() <= index)
+    return kDefaultWaitMs;
   return static_cast<DWORD>(std::strtoul(command.args[index].c_str(), nullptr, 10));
 }
 
@@ -82,7 +82,8 @@ std::string StripMnemonic(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+      if (i + 1 < text.size() && text[i + 1] == '&')
+        out += '&', ++i;
       continue;
     }
     out += text[i];
@@ -97,24 +98,29 @@ HWND FindControl(HWND parent, const std::string& name, bool byText, int id) {
                : static_cast<int16_t>(GetWindowWord(child, GWW_ID)) == static_cast<int16_t>(id)) {
       return child;
     }
-    if (HWND inner = FindControl(child, name, byText, id)) return inner;
+    if (HWND inner = FindControl(child, name, byText, id))
+      return inner;
   }
   return HWND();
 }
 
 bool IsNumber(const std::string& s) {
-  if (s.empty()) return false;
+  if (s.empty())
+    return false;
   size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i == s.size()) return false;
+  if (i == s.size())
+    return false;
   for (; i < s.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(s[i])))
+      return false;
   }
   return true;
 }
 
 HWND ResolveControl(const ScriptCommand& command, size_t index) {
   const Runner& r = TheRunner();
-  if (!r.current || !IsWindow(r.current)) Fail(command, "no current window (use wait-window or wait-box first)");
+  if (!r.current || !IsWindow(r.current))
+    Fail(command, "no current window (use wait-window or wait-box first)");
   const std::string& name = command.args[index];
   bool quoted = index < command.quoted.size() && command.quoted[index];
   HWND found;
@@ -123,14 +129,16 @@ HWND ResolveControl(const ScriptCommand& command, size_t index) {
   } else {
     found = FindControl(r.current, name, true, 0);
   }
-  if (!found) Fail(command, "no control " + name + " in the current window");
+  if (!found)
+    Fail(command, "no control " + name + " in the current window");
   return found;
 }
 
 POINT CenterOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
-  return POINT{static_cast<int16_t>((r.left + r.right) / 2), static_cast<int16_t>((r.top + r.bottom) / 2)};
+  return POINT{static_cast<int16_t>((r.left + r.right) / 2),
+               static_cast<int16_t>((r.top + r.bottom) / 2)};
 }
 
 // The window system joins two clicks at one spot within its double-click time; a script's single
@@ -163,17 +171,19 @@ int KeyCode(const std::string& name) {
     int vk;
   };
   static const Named names[] = {
-      {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},       {"Space", VK_SPACE},
-      {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},     {"Right", VK_RIGHT},
-      {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
+      {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},      {"Space", VK_SPACE},
+      {"Up", VK_UP},         {"Down", VK_DOWN},     {"Left", VK_LEFT},    {"Right", VK_RIGHT},
+      {"Home", VK_HOME},     {"End", VK_END},       {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
       {"Back", VK_BACK},     {"Delete", VK_DELETE},
   };
   for (const Named& n : names) {
-    if (name == n.name) return n.vk;
+    if (name == n.name)
+      return n.vk;
   }
   if (name.size() >= 2 && name[0] == 'F' && IsNumber(name.substr(1))) {
     int n = std::atoi(name.c_str() + 1);
-    if (n >= 1 && n <= 12) return VK_F1 + n - 1;
+    if (n >= 1 && n <= 12)
+      return VK_F1 + n - 1;
   }
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
     return std::toupper(static_cast<unsigned char>(name[0]));
@@ -182,9 +192,12 @@ int KeyCode(const std::string& name) {
 }
 
 int ModifierCode(const std::string& name) {
-  if (name == "shift") return VK_SHIFT;
-  if (name == "ctrl") return VK_CONTROL;
-  if (name == "alt") return VK_MENU;
+  if (name == "shift")
+    return VK_SHIFT;
+  if (name == "ctrl")
+    return VK_CONTROL;
+  if (name == "alt")
+    return VK_MENU;
   return 0;
 }
 
@@ -197,15 +210,18 @@ void PushModifier(int vk, bool down) {
 }
 
 bool ParseBool(const std::string& value, bool& out) {
-  if (value == "true" || value == "1" || value == "yes") return out = true, true;
-  if (value == "false" || value == "0" || value == "no") return out = false, true;
+  if (value == "true" || value == "1" || value == "yes")
+    return out = true, true;
+  if (value == "false" || value == "0" || value == "no")
+    return out = false, true;
   return false;
 }
 
 std::string JoinItems(const std::vector<std::string>& items) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i) out += '|';
+    if (i)
+      out += '|';
     out += items[i];
   }
   return out;
@@ -219,7 +235,8 @@ bool PropertyMatches(const ScriptCommand& command, std::string& got) {
   bool match = false;
   auto boolProperty = [&](bool actual) {
     bool wanted = false;
-    if (!ParseBool(want, wanted)) Fail(command, "expected true or false, not " + want);
+    if (!ParseBool(want, wanted))
+      Fail(command, "expected true or false, not " + want);
     got = actual ? "true" : "false";
     match = actual == wanted;
   };
@@ -252,7 +269,8 @@ bool PropertyMatches(const ScriptCommand& command, std::string& got) {
 
 void Expect(const ScriptCommand& command) {
   std::string got;
-  if (!PropertyMatches(command, got)) FailMismatch(command, got);
+  if (!PropertyMatches(command, got))
+    FailMismatch(command, got);
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -271,8 +289,10 @@ template <class Accept>
 HWND NewestTopLevel(Accept accept) {
   HWND best;
   for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(w) || !accept(w)) continue;
-    if (!best || best.value < w.value) best = w;
+    if (!IsWindowVisible(w) || !accept(w))
+      continue;
+    if (!best || best.value < w.value)
+      best = w;
   }
   return best;
 }
@@ -281,7 +301,8 @@ HWND NewestTopLevel(Accept accept) {
 HWND DroppedList() {
   for (HWND w = GetTopWindow(HWND()); w; w = GetWindow(w, GW_HWNDNEXT)) {
     std::string cls = ClassNameOf(w);
-    if (IsWindowVisible(w) && (cls == "LISTBOX" || cls == "COMBOLBOX")) return w;
+    if (IsWindowVisible(w) && (cls == "LISTBOX" || cls == "COMBOLBOX"))
+      return w;
   }
   return HWND();
 }
@@ -290,21 +311,26 @@ HWND DroppedList() {
 Step ClickListItem(const ScriptCommand& command, HWND list, int index) {
   int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
   if (index < 0 || index >= count) {
-    Fail(command, "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
+    Fail(command,
+         "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
   }
   RECT item{};
   RECT client{};
   GetClientRect(list, &client);
-  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                  reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
       item.top < client.top || item.bottom > client.bottom) {
     SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
+    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(&item)) == LB_ERR) {
       Fail(command, "item " + std::to_string(index) + " cannot be shown");
     }
   }
-  POINT at{static_cast<int16_t>((item.left + item.right) / 2), static_cast<int16_t>((item.top + item.bottom) / 2)};
+  POINT at{static_cast<int16_t>((item.left + item.right) / 2),
+           static_cast<int16_t>((item.top + item.bottom) / 2)};
   ClientToScreen(list, &at);
-  if (ClickWouldJoinPrevious(at)) return Step::Waiting;
+  if (ClickWouldJoinPrevious(at))
+    return Step::Waiting;
   PushClick(at, 1);
   return Step::Done;
 }
@@ -312,14 +338,18 @@ Step ClickListItem(const ScriptCommand& command, HWND list, int index) {
 Step Select(const ScriptCommand& command) {
   Runner& r = TheRunner();
   HWND control = ResolveControl(command, 0);
-  if (!IsNumber(command.args[1])) Fail(command, "the item must be a number");
+  if (!IsNumber(command.args[1]))
+    Fail(command, "the item must be a number");
   int index = std::atoi(command.args[1].c_str());
   std::string cls = ClassNameOf(control);
-  if (cls == "LISTBOX") return ClickListItem(command, control, index);
-  if (cls != "COMBOBOX") Fail(command, command.args[0] + " is no list box or combo box");
+  if (cls == "LISTBOX")
+    return ClickListItem(command, control, index);
+  if (cls != "COMBOBOX")
+    Fail(command, command.args[0] + " is no list box or combo box");
   if (r.phase == 0) {
     if (!SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) {
-      if (ClickWouldJoinPrevious(CenterOf(control))) return Step::Waiting;
+      if (ClickWouldJoinPrevious(CenterOf(control)))
+        return Step::Waiting;
       PushClick(CenterOf(control), 1);
     }
     r.phase = 1;
@@ -327,17 +357,20 @@ Step Select(const ScriptCommand& command) {
   }
   HWND list = DroppedList();
   if (!list || !SendMessage(control, CB_GETDROPPEDSTATE, 0, 0)) {
-    if (TimedOut(r, 2000)) Fail(command, "the combo box's list did not drop down");
+    if (TimedOut(r, 2000))
+      Fail(command, "the combo box's list did not drop down");
     return Step::Waiting;
   }
-  if (ClassNameOf(list) == "LISTBOX") return ClickListItem(command, list, index);
+  if (ClassNameOf(list) == "LISTBOX")
+    return ClickListItem(command, list, index);
   // The combo box's own drop-down list: rows of the combo's item height from the top.
   int count = static_cast<int>(SendMessage(control, CB_GETCOUNT, 0, 0));
   int height = static_cast<int>(SendMessage(control, CB_GETITEMHEIGHT, 0, 0));
   RECT client{};
   GetClientRect(list, &client);
   if (index < 0 || index >= count) {
-    Fail(command, "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
+    Fail(command,
+         "no item " + std::to_string(index) + " (the list holds " + std::to_string(count) + ")");
   }
   if (height <= 0 || (client.bottom - client.top) / height < count) {
     Fail(command, "the drop-down list scrolls; select can only click lists that show every item");
@@ -345,106 +378,163 @@ Step Select(const ScriptCommand& command) {
   POINT at{static_cast<int16_t>((client.left + client.right) / 2),
            static_cast<int16_t>(client.top + index * height + height / 2)};
   ClientToScreen(list, &at);
-  if (ClickWouldJoinPrevious(at)) return Step::Waiting;
+  if (ClickWouldJoinPrevious(at))
+    return Step::Waiting;
   PushClick(at, 1);
   return Step::Done;
 }
 
-Step Run(const ScriptCommand& command) {
+Step WaitWindow(const ScriptCommand& command) {
   Runner& r = TheRunner();
-  const std::string& verb = command.verb;
-  if (verb == "wait-window") {
-    const std::string& caption = command.args[0];
-    HWND found = NewestTopLevel([&](HWND w) { return WindowTextUtf8(w).rfind(caption, 0) == 0; });
-    if (found) {
-      r.current = found;
-      return Step::Done;
-    }
-    if (TimedOut(r, TimeoutOf(command, 1))) Fail(command, "no window \"" + caption + "\" appeared");
+  const std::string& caption = command.args[0];
+  HWND found = NewestTopLevel([&](HWND w) { return WindowTextUtf8(w).rfind(caption, 0) == 0; });
+  if (found) {
+    r.current = found;
+    return Step::Done;
+  }
+  if (TimedOut(r, TimeoutOf(command, 1)))
+    Fail(command, "no window \"" + caption + "\" appeared");
+  return Step::Waiting;
+}
+
+Step WaitBox(const ScriptCommand& command) {
+  Runner& r = TheRunner();
+  HWND found = NewestTopLevel([](HWND w) { return user::FindMessageBoxWindow(w) != nullptr; });
+  if (found) {
+    r.current = found;
+    return Step::Done;
+  }
+  if (TimedOut(r, TimeoutOf(command, 0)))
+    Fail(command, "no message box appeared");
+  return Step::Waiting;
+}
+
+Step WaitGone(const ScriptCommand& command) {
+  Runner& r = TheRunner();
+  if (!r.current || !IsWindow(r.current))
+    return Step::Done;
+  if (TimedOut(r, TimeoutOf(command, 0)))
+    Fail(command, "the current window is still there");
+  return Step::Waiting;
+}
+
+Step Click(const ScriptCommand& command) {
+  HWND control = ResolveControl(command, 0);
+  if (ClickWouldJoinPrevious(CenterOf(control)))
     return Step::Waiting;
+  PushClick(CenterOf(control), command.verb == "click" ? 1 : 2);
+  return Step::Done;
+}
+
+// The key with the named modifiers around it; a modifier already held by hold stays down.
+Step Key(const ScriptCommand& command) {
+  Runner& r = TheRunner();
+  int vk = KeyCode(command.args[0]);
+  if (!vk)
+    Fail(command, "unknown key " + command.args[0]);
+  std::vector<int> mods;
+  for (size_t i = 1; i < command.args.size(); ++i) {
+    int mod = ModifierCode(command.args[i]);
+    if (!mod)
+      Fail(command, "unknown modifier " + command.args[i]);
+    mods.push_back(mod);
   }
-  if (verb == "wait-box") {
-    HWND found = NewestTopLevel([](HWND w) { return user::FindMessageBoxWindow(w) != nullptr; });
-    if (found) {
-      r.current = found;
-      return Step::Done;
-    }
-    if (TimedOut(r, TimeoutOf(command, 0))) Fail(command, "no message box appeared");
-    return Step::Waiting;
+  bool wasShift = r.held.shift, wasCtrl = r.held.ctrl, wasAlt = r.held.alt;
+  for (int mod : mods) PushModifier(mod, true);
+  PushKey(vk, true);
+  PushKey(vk, false);
+  for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
+    bool keep = (*it == VK_SHIFT && wasShift) || (*it == VK_CONTROL && wasCtrl) ||
+                (*it == VK_MENU && wasAlt);
+    if (!keep)
+      PushModifier(*it, false);
   }
-  if (verb == "wait-gone") {
-    if (!r.current || !IsWindow(r.current)) return Step::Done;
-    if (TimedOut(r, TimeoutOf(command, 0))) Fail(command, "the current window is still there");
-    return Step::Waiting;
+  return Step::Done;
+}
+
+Step Type(const ScriptCommand& command) {
+  InjectText(gdi::Utf8ToSystemText(command.args[0]), TheRunner().held);
+  return Step::Done;
+}
+
+Step Hold(const ScriptCommand& command) {
+  for (const std::string& name : command.args) {
+    int mod = ModifierCode(name);
+    if (!mod)
+      Fail(command, "unknown modifier " + name);
+    PushModifier(mod, true);
   }
-  if (verb == "click" || verb == "double-click") {
-    HWND control = ResolveControl(command, 0);
-    if (ClickWouldJoinPrevious(CenterOf(control))) return Step::Waiting;
-    PushClick(CenterOf(control), verb == "click" ? 1 : 2);
+  return Step::Done;
+}
+
+Step Release(const ScriptCommand&) {
+  const Runner& r = TheRunner();
+  if (r.held.alt)
+    PushModifier(VK_MENU, false);
+  if (r.held.ctrl)
+    PushModifier(VK_CONTROL, false);
+  if (r.held.shift)
+    PushModifier(VK_SHIFT, false);
+  return Step::Done;
+}
+
+Step ExpectStep(const ScriptCommand& command) {
+  Expect(command);
+  return Step::Done;
+}
+
+Step WaitUntil(const ScriptCommand& command) {
+  std::string got;
+  if (PropertyMatches(command, got))
     return Step::Done;
+  if (TimedOut(TheRunner(), TimeoutOf(command, 3)))
+    FailMismatch(command, got);
+  return Step::Waiting;
+}
+
+Step Dump(const ScriptCommand& command) {
+  if (!WriteText(command.args.empty() ? std::string() : command.args[0], DumpWindowTree())) {
+    Fail(command, "cannot write " + command.args[0]);
   }
-  if (verb == "select") return Select(command);
-  if (verb == "key") {
-    int vk = KeyCode(command.args[0]);
-    if (!vk) Fail(command, "unknown key " + command.args[0]);
-    std::vector<int> mods;
-    for (size_t i = 1; i < command.args.size(); ++i) {
-      int mod = ModifierCode(command.args[i]);
-      if (!mod) Fail(command, "unknown modifier " + command.args[i]);
-      mods.push_back(mod);
-    }
-    bool wasShift = r.held.shift, wasCtrl = r.held.ctrl, wasAlt = r.held.alt;
-    for (int mod : mods) PushModifier(mod, true);
-    PushKey(vk, true);
-    PushKey(vk, false);
-    for (auto it = mods.rbegin(); it != mods.rend(); ++it) {
-      bool keep = (*it == VK_SHIFT && wasShift) || (*it == VK_CONTROL && wasCtrl) || (*it == VK_MENU && wasAlt);
-      if (!keep) PushModifier(*it, false);
-    }
-    return Step::Done;
-  }
-  if (verb == "type") {
-    std::string text = gdi::Utf8ToSystemText(command.args[0]);
-    InjectText(text, r.held);
-    return Step::Done;
-  }
-  if (verb == "hold") {
-    for (const std::string& name : command.args) {
-      int mod = ModifierCode(name);
-      if (!mod) Fail(command, "unknown modifier " + name);
-      PushModifier(mod, true);
-    }
-    return Step::Done;
-  }
-  if (verb == "release") {
-    if (r.held.alt) PushModifier(VK_MENU, false);
-    if (r.held.ctrl) PushModifier(VK_CONTROL, false);
-    if (r.held.shift) PushModifier(VK_SHIFT, false);
-    return Step::Done;
-  }
-  if (verb == "expect") {
-    Expect(command);
-    return Step::Done;
-  }
-  if (verb == "wait-until") {
-    std::string got;
-    if (PropertyMatches(command, got)) return Step::Done;
-    if (TimedOut(r, TimeoutOf(command, 3))) FailMismatch(command, got);
-    return Step::Waiting;
-  }
-  if (verb == "dump") {
-    if (!WriteText(command.args.empty() ? std::string() : command.args[0], DumpWindowTree())) {
-      Fail(command, "cannot write " + command.args[0]);
-    }
-    return Step::Done;
-  }
-  if (verb == "shot") {
-    user::FlushDisplay();
-    if (!SaveDesktopShot(command.args[0])) Fail(command, "cannot write " + command.args[0]);
-    return Step::Done;
-  }
-  if (verb == "sleep") {
-    return TimedOut(r, TimeoutOf(command, 0)) ? Step::Done : Step::Waiting;
+  return Step::Done;
+}
+
+Step Shot(const ScriptCommand& command) {
+  user::FlushDisplay();
+  if (!SaveDesktopShot(command.args[0]))
+    Fail(command, "cannot write " + command.args[0]);
+  return Step::Done;
+}
+
+Step Sleep(const ScriptCommand& command) {
+  return TimedOut(TheRunner(), TimeoutOf(command, 0)) ? Step::Done : Step::Waiting;
+}
+
+Step Run(const ScriptCommand& command) {
+  struct Verb {
+    const char* name;
+    Step (*run)(const ScriptCommand&);
+  };
+  static const Verb verbs[] = {
+      {"wait-window", WaitWindow},
+      {"wait-box", WaitBox},
+      {"wait-gone", WaitGone},
+      {"click", Click},
+      {"double-click", Click},
+      {"select", Select},
+      {"key", Key},
+      {"type", Type},
+      {"hold", Hold},
+      {"release", Release},
+      {"expect", ExpectStep},
+      {"wait-until", WaitUntil},
+      {"dump", Dump},
+      {"shot", Shot},
+      {"sleep", Sleep},
+  };
+  for (const Verb& v : verbs) {
+    if (command.verb == v.name)
+      return v.run(command);
   }
   Fail(command, "unknown command");
 }
@@ -490,10 +580,13 @@ bool LoadScript(const std::string& path) {
   return true;
 }
 
-bool ScriptLoaded() { return TheRunner().loaded; }
+bool ScriptLoaded() {
+  return TheRunner().loaded;
+}
 
 std::unique_ptr<display::Backend> WrapBackendForScript(std::unique_ptr<display::Backend> backend) {
-  if (!backend) return backend;
+  if (!backend)
+    return backend;
   auto wrapped = std::make_unique<ScriptedBackend>(std::move(backend));
   TheRunner().backend = wrapped.get();
   return wrapped;

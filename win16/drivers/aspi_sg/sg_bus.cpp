@@ -47,60 +47,63 @@ const char* ErrnoText(int err) {
 
 }  // namespace
 
-void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
-  out = ExecOutcome{};
-  if (a.ioctlResult < 0) {
-    int err = -a.ioctlResult;
-    switch (err) {
-      case ENODEV:
-      case ENXIO:
-      case ENOENT:
-      case EBADF:
-        note = "device gone";
-        SetHostFailure(out, HASTAT_SEL_TO);
-        return;
-      case EPERM:
-      case EACCES:
-      case EROFS:
-        note =
-            "permission denied: the kernel passes this command only through a node opened "
-            "read-write (or for a caller with CAP_SYS_RAWIO)";
-        out.status = SS_ABORTED;
-        return;
-      case EBUSY:
-      case EAGAIN:
-        note = "device busy";
-        out.status = SS_ERR;
-        out.targetStatus = STATUS_BUSY;
-        return;
-      case ENOMEM:
-        note = "the kernel cannot map a buffer this large";
-        out.status = SS_BUFFER_TOO_BIG;
-        return;
-      case EINVAL:
-        note = "the kernel refused the request block";
-        out.status = SS_INVALID_SRB;
-        return;
-      default:
-        note = std::string("SG_IO failed: ") + ErrnoText(err);
-        out.status = SS_ABORTED;
-        return;
-    }
+namespace {
+
+// SG_IO itself failed: the request never reached the device, or the kernel refused it.
+void MapIoctlFailure(int err, ExecOutcome& out, std::string& note) {
+  switch (err) {
+    case ENODEV:
+    case ENXIO:
+    case ENOENT:
+    case EBADF:
+      note = "device gone";
+      SetHostFailure(out, HASTAT_SEL_TO);
+      return;
+    case EPERM:
+    case EACCES:
+    case EROFS:
+      note =
+          "permission denied: the kernel passes this command only through a node opened "
+          "read-write (or for a caller with CAP_SYS_RAWIO)";
+      out.status = SS_ABORTED;
+      return;
+    case EBUSY:
+    case EAGAIN:
+      note = "device busy";
+      out.status = SS_ERR;
+      out.targetStatus = STATUS_BUSY;
+      return;
+    case ENOMEM:
+      note = "the kernel cannot map a buffer this large";
+      out.status = SS_BUFFER_TOO_BIG;
+      return;
+    case EINVAL:
+      note = "the kernel refused the request block";
+      out.status = SS_INVALID_SRB;
+      return;
+    default:
+      note = std::string("SG_IO failed: ") + ErrnoText(err);
+      out.status = SS_ABORTED;
+      return;
   }
+}
+
+// The host adapter's word on the request; true when it reached the device and came back.
+bool MapHostStatus(const SgAnswer& a, ExecOutcome& out, std::string& note) {
   switch (a.hostStatus) {
     case kDidOk:
-      break;
+      return true;
     case kDidNoConnect:
     case kDidBadTarget:
     case kDidTransportDisrupted:
     case kDidTransportFailfast:
       note = "no answer from the device";
       SetHostFailure(out, HASTAT_SEL_TO);
-      return;
+      return false;
     case kDidTimeOut:
       note = "timed out";
       SetHostFailure(out, HASTAT_TIMEOUT);
-      return;
+      return false;
     case kDidBusBusy:
     case kDidImmRetry:
     case kDidRequeue:
@@ -108,21 +111,34 @@ void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
       note = "bus busy";
       out.status = SS_ERR;
       out.targetStatus = STATUS_BUSY;
-      return;
+      return false;
     case kDidAbort:
       note = "aborted";
       out.status = SS_ABORTED;
-      return;
+      return false;
     case kDidReset:
       note = "bus reset";
       SetHostFailure(out, HASTAT_BUS_FREE);
-      return;
+      return false;
     case kDidParity:
     case kDidError:
     default:
       note = "host error " + std::to_string(a.hostStatus);
       SetHostFailure(out, HASTAT_PHASE_ERR);
-      return;
+      return false;
+  }
+}
+
+}  // namespace
+
+void MapSgAnswer(const SgAnswer& a, ExecOutcome& out, std::string& note) {
+  out = ExecOutcome{};
+  if (a.ioctlResult < 0) {
+    MapIoctlFailure(-a.ioctlResult, out, note);
+    return;
+  }
+  if (!MapHostStatus(a, out, note)) {
+    return;
   }
   if ((a.driverStatus & 0x0F) == kDriverTimeout) {
     note = "timed out";
