@@ -206,6 +206,96 @@ void EndTracking(HWND hwnd, ButtonState* s) {
   SetPushed(hwnd, s, false);
 }
 
+// The mouse and the space bar press the button; true when the message was theirs.
+bool PressMessage(HWND hwnd, ButtonState* s, DWORD kind, UINT message, WPARAM wParam,
+                  LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (IsGroup(kind))
+        return true;
+      if (GetFocus() != hwnd)
+        SetFocus(hwnd);
+      if (!IsWindow(hwnd))
+        return true;
+      s->tracking = true;
+      SetCapture(hwnd);
+      SetPushed(hwnd, s, true);
+      return true;
+    case WM_MOUSEMOVE:
+      if (s->tracking)
+        SetPushed(hwnd, s, Inside(hwnd, MousePoint(lParam)));
+      return true;
+    case WM_LBUTTONUP:
+      if (s->tracking) {
+        bool inside = Inside(hwnd, MousePoint(lParam));
+        EndTracking(hwnd, s);
+        if (inside)
+          Click(hwnd, s);
+      }
+      return true;
+    case WM_KEYDOWN:
+      if (wParam != VK_SPACE || IsGroup(kind))
+        return false;
+      if (!s->spaceDown && !s->tracking) {
+        s->spaceDown = true;
+        SetPushed(hwnd, s, true);
+      }
+      return true;
+    case WM_KEYUP:
+      if (wParam != VK_SPACE || !s->spaceDown)
+        return false;
+      s->spaceDown = false;
+      SetPushed(hwnd, s, false);
+      Click(hwnd, s);
+      return true;
+    case WM_CHAR:
+      return wParam == ' ';  // the key itself presses the button
+    default:
+      return false;
+  }
+}
+
+// The BM_ messages and the dialog manager's click; true when the message was one of them.
+bool ButtonControlMessage(HWND hwnd, ButtonState* s, DWORD kind, UINT message, WPARAM wParam,
+                          LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case kButtonClick:
+      if (!IsGroup(kind) && IsWindowEnabled(hwnd))
+        Click(hwnd, s);
+      return true;
+    case BM_GETCHECK:
+      result = (IsCheck(kind) || IsRadio(kind)) ? s->check : 0;
+      return true;
+    case BM_SETCHECK: {
+      if (!IsCheck(kind) && !IsRadio(kind))
+        return true;
+      UINT check = wParam > 2 ? 1 : wParam;
+      if (check == 2 && kind != BS_3STATE && kind != BS_AUTO3STATE)
+        check = 1;
+      if (check != s->check) {
+        s->check = check;
+        Redraw(hwnd);
+      }
+      return true;
+    }
+    case BM_GETSTATE:
+      result = (s->check & 3) | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
+      return true;
+    case BM_SETSTATE:
+      SetPushed(hwnd, s, wParam != 0);
+      return true;
+    case BM_SETSTYLE:
+      SetStyle(hwnd, (GetStyle(hwnd) & ~0xFFul) | (wParam & 0xFF));
+      if (LOWORD(static_cast<DWORD>(lParam)))
+        Redraw(hwnd);
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result;
   if (HandleFontMessage(hwnd, message, wParam, lParam, result))
@@ -214,6 +304,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (!s)
     return DefWindowProc(hwnd, message, wParam, lParam);
   DWORD kind = Kind(hwnd);
+  if (PressMessage(hwnd, s, kind, message, wParam, lParam))
+    return 0;
+  if (ButtonControlMessage(hwnd, s, kind, message, wParam, lParam, result))
+    return result;
   switch (message) {
     case WM_GETDLGCODE:
       return DialogCodeOf(kind);
@@ -248,79 +342,6 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       Redraw(hwnd);
       if (IsPush(kind))
         UpdateDefaultOutline(GetParent(hwnd), HWND(wParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (IsGroup(kind))
-        return 0;
-      if (GetFocus() != hwnd)
-        SetFocus(hwnd);
-      if (!IsWindow(hwnd))
-        return 0;
-      s->tracking = true;
-      SetCapture(hwnd);
-      SetPushed(hwnd, s, true);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (s->tracking)
-        SetPushed(hwnd, s, Inside(hwnd, MousePoint(lParam)));
-      return 0;
-    case WM_LBUTTONUP:
-      if (s->tracking) {
-        bool inside = Inside(hwnd, MousePoint(lParam));
-        EndTracking(hwnd, s);
-        if (inside)
-          Click(hwnd, s);
-      }
-      return 0;
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && !IsGroup(kind)) {
-        if (!s->spaceDown && !s->tracking) {
-          s->spaceDown = true;
-          SetPushed(hwnd, s, true);
-        }
-        return 0;
-      }
-      break;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE && s->spaceDown) {
-        s->spaceDown = false;
-        SetPushed(hwnd, s, false);
-        Click(hwnd, s);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == ' ')
-        return 0;  // the key itself presses the button
-      break;
-    case kButtonClick:
-      if (!IsGroup(kind) && IsWindowEnabled(hwnd))
-        Click(hwnd, s);
-      return 0;
-    case BM_GETCHECK:
-      return (IsCheck(kind) || IsRadio(kind)) ? s->check : 0;
-    case BM_SETCHECK: {
-      if (!IsCheck(kind) && !IsRadio(kind))
-        return 0;
-      UINT check = wParam > 2 ? 1 : wParam;
-      if (check == 2 && kind != BS_3STATE && kind != BS_AUTO3STATE)
-        check = 1;
-      if (check != s->check) {
-        s->check = check;
-        Redraw(hwnd);
-      }
-      return 0;
-    }
-    case BM_GETSTATE:
-      return (s->check & 3) | (s->pushed ? BST_PUSHED : 0) | (s->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(hwnd, s, wParam != 0);
-      return 0;
-    case BM_SETSTYLE:
-      SetStyle(hwnd, (GetStyle(hwnd) & ~0xFFul) | (wParam & 0xFF));
-      if (LOWORD(static_cast<DWORD>(lParam)))
-        Redraw(hwnd);
       return 0;
     default:
       break;

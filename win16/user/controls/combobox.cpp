@@ -602,38 +602,20 @@ LRESULT CALLBACK DropListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return 1;
     // The list's own questions, so that whoever sees the dropped list can read it as a list.
     case LB_GETCOUNT:
-      return s ? s->list.model.Count() : 0;
-    case LB_GETCURSEL:
-      return s && s->list.model.Selection() >= 0 ? s->list.model.Selection() : LB_ERR;
     case LB_GETTOPINDEX:
-      return s ? s->list.model.Top() : 0;
+    case LB_GETCURSEL:
     case LB_GETITEMHEIGHT:
-      return s ? s->list.itemHeight : LB_ERR;
     case LB_GETTEXT:
-    case LB_GETTEXTLEN: {
-      const std::string* text = s ? s->list.model.Text(static_cast<int16_t>(wParam)) : nullptr;
-      if (!text)
-        return LB_ERR;
-      if (message == LB_GETTEXT) {
-        char* buffer = reinterpret_cast<char*>(lParam);
-        if (!buffer)
-          return LB_ERR;
-        memcpy(buffer, text->c_str(), text->size() + 1);
-      }
-      return static_cast<LRESULT>(text->size());
-    }
+    case LB_GETTEXTLEN:
     case LB_GETITEMRECT: {
-      RECT* out = reinterpret_cast<RECT*>(lParam);
-      int index = static_cast<int16_t>(wParam);
-      if (!s || !out || index < 0 || index >= s->list.model.Count())
-        return LB_ERR;
+      if (!s)
+        return message == LB_GETCOUNT || message == LB_GETTOPINDEX ? 0 : LB_ERR;
       RECT rc;
       GetClientRect(hwnd, &rc);
       s->list.SetArea(rc);
-      RECT text = s->list.TextArea();
-      int top = text.top + (index - s->list.model.Top()) * s->list.itemHeight;
-      SetRect(out, text.left, top, text.right, top + s->list.itemHeight);
-      return LB_OKAY;
+      LRESULT answer = LB_ERR;
+      AnswerListQuery(s->list, message, wParam, lParam, answer);
+      return answer;
     }
     case LB_SETTOPINDEX: {
       int index = static_cast<int16_t>(wParam);

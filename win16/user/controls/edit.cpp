@@ -382,6 +382,66 @@ EditCase CaseOf(HWND hwnd) {
   return EditCase::AsTyped;
 }
 
+// The keyboard, the mouse and the caret's blink; true when the message was theirs.
+bool InputMessage(HWND hwnd, EditState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kBlinkTimer && s->focused) {
+        s->caretOn = !s->caretOn;
+        Redraw(hwnd);
+      }
+      return true;
+    case WM_CHAR:
+      Char(hwnd, s, wParam);
+      return true;
+    case WM_KEYDOWN:
+      return KeyDown(hwnd, s, wParam);
+    case WM_LBUTTONDOWN:
+      MouseDown(hwnd, s, MousePoint(lParam), false);
+      return true;
+    case WM_LBUTTONDBLCLK:
+      MouseDown(hwnd, s, MousePoint(lParam), true);
+      return true;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, MousePoint(lParam));
+      return true;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+      StopTracking(hwnd, s);
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT SetText(HWND hwnd, EditState* s, const char* text) {
+  s->model.SetText(text ? text : "");
+  s->first = 0;
+  s->modified = false;
+  SyncWindowText(hwnd, s);
+  RestartBlink(hwnd, s);
+  NotifyParent(hwnd, EN_UPDATE);
+  if (!IsWindow(hwnd))
+    return TRUE;
+  Redraw(hwnd);
+  NotifyParent(hwnd, EN_CHANGE);
+  return TRUE;
+}
+
+void SetFocused(HWND hwnd, EditState* s, bool focused) {
+  s->focused = focused;
+  if (focused) {
+    RestartBlink(hwnd, s);
+  } else {
+    s->caretOn = false;
+    s->pendingLead = 0;
+    KillTimer(hwnd, kBlinkTimer);
+    StopTracking(hwnd, s);
+  }
+  Redraw(hwnd);
+  NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = StateOf<EditState>(hwnd);
   if (!s)
@@ -394,6 +454,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
   if (message >= EM_GETSEL && message <= EM_SETREADONLY)
     return EditMessage(hwnd, s, message, wParam, lParam);
+  if (InputMessage(hwnd, s, message, wParam, lParam))
+    return 0;
   switch (message) {
     case WM_CREATE:
       s->model.textCase = CaseOf(hwnd);
@@ -427,62 +489,11 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
       Redraw(hwnd);
       return 0;
-    case WM_SETTEXT: {
-      const char* text = reinterpret_cast<const char*>(lParam);
-      s->model.SetText(text ? text : "");
-      s->first = 0;
-      s->modified = false;
-      SyncWindowText(hwnd, s);
-      RestartBlink(hwnd, s);
-      NotifyParent(hwnd, EN_UPDATE);
-      if (!IsWindow(hwnd))
-        return TRUE;
-      Redraw(hwnd);
-      NotifyParent(hwnd, EN_CHANGE);
-      return TRUE;
-    }
+    case WM_SETTEXT:
+      return SetText(hwnd, s, reinterpret_cast<const char*>(lParam));
     case WM_SETFOCUS:
-      s->focused = true;
-      RestartBlink(hwnd, s);
-      Redraw(hwnd);
-      NotifyParent(hwnd, EN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      s->focused = false;
-      s->caretOn = false;
-      s->pendingLead = 0;
-      KillTimer(hwnd, kBlinkTimer);
-      StopTracking(hwnd, s);
-      Redraw(hwnd);
-      NotifyParent(hwnd, EN_KILLFOCUS);
-      return 0;
-    case WM_TIMER:
-      if (wParam == kBlinkTimer && s->focused) {
-        s->caretOn = !s->caretOn;
-        Redraw(hwnd);
-      }
-      return 0;
-    case WM_CHAR:
-      Char(hwnd, s, wParam);
-      return 0;
-    case WM_KEYDOWN:
-      if (KeyDown(hwnd, s, wParam))
-        return 0;
-      break;
-    case WM_LBUTTONDOWN:
-      MouseDown(hwnd, s, MousePoint(lParam), false);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      MouseDown(hwnd, s, MousePoint(lParam), true);
-      return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, s, MousePoint(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      StopTracking(hwnd, s);
-      return 0;
-    case WM_CANCELMODE:
-      StopTracking(hwnd, s);
+      SetFocused(hwnd, s, message == WM_SETFOCUS);
       return 0;
     default:
       break;

@@ -2,6 +2,7 @@
 #include "win16/user/controls/list_view.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "win16/gdi/gdi_internal.h"
@@ -279,6 +280,53 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
     gdi::DrawScrollTrack(dc, track, false);
   if (canScroll && ThumbVisible())
     gdi::DrawScrollThumb(dc, ThumbRect(), look);
+}
+
+bool AnswerListQuery(const ListView& view, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result) {
+  const ListModel& m = view.model;
+  int index = static_cast<int16_t>(wParam);
+  switch (message) {
+    case LB_GETCOUNT:
+      result = m.Count();
+      return true;
+    case LB_GETCURSEL:
+      result = m.Selection() < 0 ? LB_ERR : m.Selection();
+      return true;
+    case LB_GETTOPINDEX:
+      result = m.Top();
+      return true;
+    case LB_GETITEMHEIGHT:
+      result = view.itemHeight;
+      return true;
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN: {
+      const std::string* text = m.Text(index);
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (!text || (message == LB_GETTEXT && !buffer)) {
+        result = LB_ERR;
+        return true;
+      }
+      if (message == LB_GETTEXT)
+        std::memcpy(buffer, text->c_str(), text->size() + 1);
+      result = static_cast<LRESULT>(text->size());
+      return true;
+    }
+    case LB_GETITEMRECT: {
+      RECT* out = reinterpret_cast<RECT*>(lParam);
+      if (!out || index < 0 || index >= m.Count()) {
+        result = LB_ERR;
+        return true;
+      }
+      RECT text = view.TextArea();
+      int top = text.top + (index - m.Top()) * view.itemHeight;
+      SetRect(out, text.left, top, text.right, top + view.itemHeight);
+      result = LB_OKAY;
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace win16::user

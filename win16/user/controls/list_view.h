@@ -58,4 +58,11 @@ class ListView {
   int ArrowHeight() const;
 };
 
+// The list's read messages, answered from a view whose area is current: LB_GETCOUNT,
+// LB_GETCURSEL, LB_GETTOPINDEX, LB_GETITEMHEIGHT, LB_GETTEXT, LB_GETTEXTLEN and LB_GETITEMRECT.
+// The list box answers them so, and so does the combo box's dropped list, so that whoever sees
+// either can read it as a list. False for any other message.
+bool AnswerListQuery(const ListView& view, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result);
+
 }  // namespace win16::user

@@ -219,6 +219,9 @@ void ScrollMessage(HWND hwnd, ListBoxState* s, WPARAM code, LPARAM lParam) {
 LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   ListModel& m = s->view.model;
   UpdateArea(hwnd, s);
+  LRESULT answer;
+  if (AnswerListQuery(s->view, message, wParam, lParam, answer))
+    return answer;
   switch (message) {
     case LB_ADDSTRING: {
       int at = m.Add(TextArg(lParam));
@@ -250,28 +253,12 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       Redraw(hwnd, s);
       return index < 0 ? LB_ERR : index;  // clearing the selection answers LB_ERR too
     }
-    case LB_GETCURSEL:
-      return m.Selection() < 0 ? LB_ERR : m.Selection();
     case LB_GETSEL: {
       int index = IndexArg(wParam);
       if (index < 0 || index >= m.Count())
         return LB_ERR;
       return index == m.Selection() ? 1 : 0;
     }
-    case LB_GETTEXT: {
-      const std::string* text = m.Text(IndexArg(wParam));
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!text || !buffer)
-        return LB_ERR;
-      memcpy(buffer, text->c_str(), text->size() + 1);
-      return static_cast<LRESULT>(text->size());
-    }
-    case LB_GETTEXTLEN: {
-      const std::string* text = m.Text(IndexArg(wParam));
-      return text ? static_cast<LRESULT>(text->size()) : LB_ERR;
-    }
-    case LB_GETCOUNT:
-      return m.Count();
     case LB_SETTOPINDEX: {
       int index = IndexArg(wParam);
       if (index < 0 || index >= std::max(1, m.Count()))
@@ -280,8 +267,6 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       Redraw(hwnd, s);
       return LB_OKAY;
     }
-    case LB_GETTOPINDEX:
-      return m.Top();
     case LB_FINDSTRING: {
       int at = m.FindPrefix(IndexArg(wParam), TextArg(lParam));
       return at < 0 ? LB_ERR : at;
@@ -304,8 +289,6 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
                                                                    : LB_ERR;
     case LB_SETITEMDATA:
       return m.SetData(IndexArg(wParam), lParam) ? LB_OKAY : LB_ERR;
-    case LB_GETITEMHEIGHT:
-      return s->view.itemHeight;
     case LB_SETITEMHEIGHT:
       if (LOWORD(static_cast<DWORD>(lParam)) == 0 || LOWORD(static_cast<DWORD>(lParam)) > 255)
         return LB_ERR;
@@ -316,18 +299,62 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
       return std::max(0, m.Selection());
     case LB_SETCARETINDEX:
       return LB_OKAY;
-    case LB_GETITEMRECT: {
-      RECT* out = reinterpret_cast<RECT*>(lParam);
-      int index = IndexArg(wParam);
-      if (!out || index < 0 || index >= m.Count())
-        return LB_ERR;
-      RECT text = s->view.TextArea();
-      int top = text.top + (index - m.Top()) * s->view.itemHeight;
-      SetRect(out, text.left, top, text.right, top + s->view.itemHeight);
-      return LB_OKAY;
-    }
     default:
       return LB_ERR;
+  }
+}
+
+// A border of one line, or the sunken field of the 3-D look.
+void PaintBorder(HWND hwnd) {
+  int b = BorderWidth(hwnd);
+  if (b == 0)
+    return;
+  HDC dc = GetWindowDC(hwnd);
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left),
+             static_cast<int16_t>(wr.bottom - wr.top)};
+  if (b == 2)
+    gdi::DrawSunkenField(dc, frame);
+  else
+    FrameRect(dc, &frame, gdi::SysColorBrush(COLOR_WINDOWFRAME));
+  ReleaseDC(hwnd, dc);
+}
+
+// The mouse, the keyboard, the scroll bar and the drag timer; true when the message was theirs.
+bool InputMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      MouseDown(hwnd, s, MousePoint(lParam), message == WM_LBUTTONDBLCLK);
+      return true;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, MousePoint(lParam));
+      return true;
+    case WM_LBUTTONUP:
+      MouseUp(hwnd, s);
+      return true;
+    case WM_TIMER:
+      Timer(hwnd, s, wParam);
+      return true;
+    case WM_VSCROLL:
+      ScrollMessage(hwnd, s, wParam, lParam);
+      return true;
+    case WM_KEYDOWN: {
+      UpdateArea(hwnd, s);
+      bool changed = false;
+      if (!s->view.Key(wParam, changed))
+        return false;
+      UserSelect(hwnd, s, changed);
+      return true;
+    }
+    case WM_CHAR:
+      UpdateArea(hwnd, s);
+      if (s->view.Char(static_cast<char>(wParam)))
+        UserSelect(hwnd, s, true);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -345,6 +372,8 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
     return ListMessage(hwnd, s, message, wParam, lParam);
+  if (InputMessage(hwnd, s, message, wParam, lParam))
+    return 0;
   switch (message) {
     case WM_CREATE: {
       DWORD style = GetStyle(hwnd);
@@ -363,22 +392,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         InflateRect(r, -b, -b);
       return 0;
     }
-    case WM_NCPAINT: {
-      int b = BorderWidth(hwnd);
-      if (b == 0)
-        return 0;
-      HDC dc = GetWindowDC(hwnd);
-      RECT wr;
-      GetWindowRect(hwnd, &wr);
-      RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left),
-                 static_cast<int16_t>(wr.bottom - wr.top)};
-      if (b == 2)
-        gdi::DrawSunkenField(dc, frame);
-      else
-        FrameRect(dc, &frame, gdi::SysColorBrush(COLOR_WINDOWFRAME));
-      ReleaseDC(hwnd, dc);
+    case WM_NCPAINT:
+      PaintBorder(hwnd);
       return 0;
-    }
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ERASEBKGND:
@@ -411,38 +427,6 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       s->focused = false;
       Redraw(hwnd, s);
       Notify(hwnd, LBN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN:
-      MouseDown(hwnd, s, MousePoint(lParam), false);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      MouseDown(hwnd, s, MousePoint(lParam), true);
-      return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, s, MousePoint(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(hwnd, s);
-      return 0;
-    case WM_TIMER:
-      Timer(hwnd, s, wParam);
-      return 0;
-    case WM_VSCROLL:
-      ScrollMessage(hwnd, s, wParam, lParam);
-      return 0;
-    case WM_KEYDOWN: {
-      UpdateArea(hwnd, s);
-      bool changed = false;
-      if (s->view.Key(wParam, changed)) {
-        UserSelect(hwnd, s, changed);
-        return 0;
-      }
-      break;
-    }
-    case WM_CHAR:
-      UpdateArea(hwnd, s);
-      if (s->view.Char(static_cast<char>(wParam)))
-        UserSelect(hwnd, s, true);
       return 0;
     default:
       break;
