@@ -2,6 +2,7 @@
 // capture, the cursor's WM_SETCURSOR, double clicks, moving windows by the caption, key state.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "win16/gdi.h"
 #include "win16/kernel/clock.h"
@@ -228,9 +229,22 @@ bool IsMouseRecord(EventType type) {
   return type == EventType::MouseMove || type == EventType::MouseDown || type == EventType::MouseUp;
 }
 
-bool Filtered(const MSG& msg, HWND filter, UINT first, UINT last) {
-  return (filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
-         !InRange(msg.message, first, last);
+// Offers a record's message to the look: Refused when the look's filter does not take it,
+// Message when the look takes it without removing it; otherwise the look removes the record (the
+// keys' state moves on to the record's) and the caller goes on with it (nothing returned).
+std::optional<RawOutcome> Offer(const RawInput& raw, const MSG& msg, MSG* out, HWND filter,
+                                UINT first, UINT last, bool remove) {
+  if ((filter && msg.hwnd != filter && !IsChild(filter, msg.hwnd)) ||
+      !InRange(msg.message, first, last))
+    return RawOutcome::Refused;
+  *out = msg;
+  if (!remove)
+    return RawOutcome::Message;
+  auto& s = State();
+  s.rawInput.pop_front();
+  s.syncKeys = raw.keys;
+  s.lastMessageTime = static_cast<LONG>(raw.time);
+  return std::nullopt;
 }
 
 // Nothing takes the mouse here: a disabled window beeps on a click (DefWindowProc's
@@ -326,15 +340,9 @@ RawOutcome MouseRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, U
   Window* target = FindWindowRecord(hit.hwnd);
   bool dbl = IsDoubleClick(raw, hit, target);
   MSG msg = MouseMessage(raw, hit, dbl);
-  if (Filtered(msg, filter, first, last))
-    return RawOutcome::Refused;
-  *out = msg;
-  if (!remove)
-    return RawOutcome::Message;
-  s.rawInput.pop_front();
-  s.syncKeys = raw.keys;
+  if (std::optional<RawOutcome> offered = Offer(raw, msg, out, filter, first, last, remove))
+    return *offered;
   s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
-  s.lastMessageTime = static_cast<LONG>(raw.time);
   if (e.type == EventType::MouseDown && PressEaten(raw, hit, target, msg, dbl))
     return RawOutcome::UsedUp;
   if (!IsWindow(msg.hwnd))
@@ -380,15 +388,7 @@ RawOutcome KeyRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UIN
     msg.wParam = e.ch;
   }
   msg.lParam = static_cast<LPARAM>(lp);
-  if (Filtered(msg, filter, first, last))
-    return RawOutcome::Refused;
-  *out = msg;
-  if (!remove)
-    return RawOutcome::Message;
-  s.rawInput.pop_front();
-  s.syncKeys = raw.keys;
-  s.lastMessageTime = static_cast<LONG>(raw.time);
-  return RawOutcome::Message;
+  return Offer(raw, msg, out, filter, first, last, remove).value_or(RawOutcome::Message);
 }
 
 }  // namespace

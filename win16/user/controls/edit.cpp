@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win16/kernel.h"
+#include "win16/user/controls/control_border.h"
 #include "win16/user/controls/control_common.h"
 #include "win16/user/controls/edit_model.h"
 
@@ -29,12 +30,6 @@ struct EditState {
 
 DWORD Style(HWND hwnd) {
   return GetStyle(hwnd);
-}
-
-int BorderWidth(HWND hwnd) {
-  if (!(Style(hwnd) & WS_BORDER))
-    return 0;
-  return Uses3DLook(hwnd) ? 2 : 1;
 }
 
 int TextWidth(HWND hwnd, const EditModel& m, int from, int to) {
@@ -312,22 +307,6 @@ void Paint(HWND hwnd, EditState* s) {
   SelectObject(dc, oldFont);
 }
 
-void PaintBorder(HWND hwnd) {
-  int b = BorderWidth(hwnd);
-  if (b == 0)
-    return;
-  HDC dc = GetWindowDC(hwnd);
-  RECT wr;
-  GetWindowRect(hwnd, &wr);
-  RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left),
-             static_cast<int16_t>(wr.bottom - wr.top)};
-  if (b == 2)
-    gdi::DrawSunkenField(dc, frame);
-  else
-    FrameRect(dc, &frame, gdi::SysColorBrush(COLOR_WINDOWFRAME));
-  ReleaseDC(hwnd, dc);
-}
-
 int16_t SignedLow(LPARAM l) {
   return static_cast<int16_t>(LOWORD(static_cast<DWORD>(l)));
 }
@@ -467,13 +446,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_NCCALCSIZE: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
-      int b = BorderWidth(hwnd);
+      int b = ControlBorderWidth(hwnd);
       if (r)
         InflateRect(r, -b, -b);
       return 0;
     }
     case WM_NCPAINT:
-      PaintBorder(hwnd);
+      PaintControlBorder(hwnd);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

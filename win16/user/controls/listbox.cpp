@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "win16/user/controls/control_border.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
 #include "win16/user/controls/list_view.h"
@@ -26,12 +27,6 @@ struct ListBoxState {
   bool redraw = true;
   POINT lastMouse{0, 0};
 };
-
-int BorderWidth(HWND hwnd) {
-  if (!(GetStyle(hwnd) & WS_BORDER))
-    return 0;
-  return Uses3DLook(hwnd) ? 2 : 1;
-}
 
 void Redraw(HWND hwnd, ListBoxState* s) {
   if (s->redraw)
@@ -304,23 +299,6 @@ LRESULT ListMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPA
   }
 }
 
-// A border of one line, or the sunken field of the 3-D look.
-void PaintBorder(HWND hwnd) {
-  int b = BorderWidth(hwnd);
-  if (b == 0)
-    return;
-  HDC dc = GetWindowDC(hwnd);
-  RECT wr;
-  GetWindowRect(hwnd, &wr);
-  RECT frame{0, 0, static_cast<int16_t>(wr.right - wr.left),
-             static_cast<int16_t>(wr.bottom - wr.top)};
-  if (b == 2)
-    gdi::DrawSunkenField(dc, frame);
-  else
-    FrameRect(dc, &frame, gdi::SysColorBrush(COLOR_WINDOWFRAME));
-  ReleaseDC(hwnd, dc);
-}
-
 // The mouse, the keyboard, the scroll bar and the drag timer; true when the message was theirs.
 bool InputMessage(HWND hwnd, ListBoxState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -387,13 +365,13 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCCALCSIZE: {
       // Our scroll bar lives inside the client area; the frame is only the border.
       RECT* r = reinterpret_cast<RECT*>(lParam);
-      int b = BorderWidth(hwnd);
+      int b = ControlBorderWidth(hwnd);
       if (r)
         InflateRect(r, -b, -b);
       return 0;
     }
     case WM_NCPAINT:
-      PaintBorder(hwnd);
+      PaintControlBorder(hwnd);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
