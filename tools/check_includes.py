@@ -32,6 +32,11 @@ MAY_USE = {
     'tools/mkicons': ['kernel', 'gdi'],
     # The updater: the API alone.
     'src': [],
+    # The updater's tests: the API, and what win16/testing offers them (test_desktop.h, and
+    # platform_hooks.h for the platform's internals they may set up).
+    'tests/src': ['testing'],
+    'tests/e2e': ['testing'],
+    'tests/resources': ['testing'],
 }
 
 # Headers that only their own library includes (its tests too: they are not checked here).
@@ -60,6 +65,8 @@ def allowed(part, header, api):
     if part == 'src':
         # The updater's own headers are named from src/ (frame/..., ui/...).
         return not header.startswith(('win16/', 'tests/', 'tools/', 'bench/'))
+    if part.startswith('tests/') and not header.startswith('win16/'):
+        return not header.startswith(('tools/', 'bench/'))  # the updater's and the tests' own
     if not header.startswith('win16/'):
         # Another top folder of the tree only from inside that part (a tool's own headers).
         ours = header.split('/')[0] in ('src', 'tests', 'tools', 'bench')
@@ -68,11 +75,11 @@ def allowed(part, header, api):
     own = part.startswith('win16/') and part.split('/')[1] == library
     if own:
         return True
-    if header in PRIVATE:
-        return False
     rules = MAY_USE[part]
     if rules == ALL:
         return True
+    if header in PRIVATE:
+        return False
     for rule in rules:
         if rule == library:
             return True
@@ -85,7 +92,7 @@ def main():
     root = sys.argv[1]
     api = {'win16/' + name for name in os.listdir(os.path.join(root, 'win16/include/win16'))}
     broken = []
-    for top in ('src', 'win16', 'tools'):
+    for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources'):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith(('.cpp', '.h')):
@@ -102,7 +109,8 @@ def main():
     for line in broken:
         print(line, file=sys.stderr)
     if broken:
-        print('include rules broken (see tools/check_includes.py and docs/DEVELOPING.md)',
+        print('include rules broken (see tools/check_includes.py and docs/DEVELOPING.md; the '
+              'updater\'s tests reach the platform through win16/testing/platform_hooks.h)',
               file=sys.stderr)
         return 1
     return 0

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "win16/kernel.h"
-#include "win16/kernel/app_instance.h"
 #include "win16/testing/golden.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 
@@ -115,7 +115,8 @@ struct LookCase {
   const char* golden;
 };
 
-class AppDialogLooks : public AppDialogsOnDesktop, public ::testing::WithParamInterface<LookCase> {};
+class AppDialogLooks : public AppDialogsOnDesktop,
+                       public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(AppDialogLooks, MatchReviewedScreenshots) {
   const LookCase& c = GetParam();
@@ -126,7 +127,8 @@ TEST_P(AppDialogLooks, MatchReviewedScreenshots) {
   ASSERT_NE(bytes, nullptr);
   std::vector<BYTE> copy(bytes, bytes + SizeofResource(instance_, found));
   FreeResource(loaded);
-  if (c.threeD) copy[0] |= static_cast<BYTE>(DS_3DLOOK);
+  if (c.threeD)
+    copy[0] |= static_cast<BYTE>(DS_3DLOOK);
   HWND dialog = CreateDialogIndirect(instance_, copy.data(), HWND(), PlainDialogProc);
   ASSERT_TRUE(dialog);
   ShowWindow(dialog, SW_SHOW);
@@ -135,13 +137,16 @@ TEST_P(AppDialogLooks, MatchReviewedScreenshots) {
   DestroyWindow(dialog);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothLooks, AppDialogLooks,
-    ::testing::Values(LookCase{6000, false, "dialog-6000-flat"}, LookCase{6000, true, "dialog-6000-3d"},
-                      LookCase{6001, false, "dialog-6001-flat"}, LookCase{6001, true, "dialog-6001-3d"},
-                      LookCase{6002, false, "dialog-6002-flat"}, LookCase{6002, true, "dialog-6002-3d"}),
-    [](const ::testing::TestParamInfo<LookCase>& info) {
-      return std::to_string(info.param.dialog) + (info.param.threeD ? "_3d" : "_flat");
-    });
+INSTANTIATE_TEST_SUITE_P(BothLooks, AppDialogLooks,
+                         ::testing::Values(LookCase{6000, false, "dialog-6000-flat"},
+                                           LookCase{6000, true, "dialog-6000-3d"},
+                                           LookCase{6001, false, "dialog-6001-flat"},
+                                           LookCase{6001, true, "dialog-6001-3d"},
+                                           LookCase{6002, false, "dialog-6002-flat"},
+                                           LookCase{6002, true, "dialog-6002-3d"}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) {
+                           return std::to_string(info.param.dialog) +
+                                  (info.param.threeD ? "_3d" : "_flat");
+                         });
 
 }  // namespace

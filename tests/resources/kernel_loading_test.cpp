@@ -6,7 +6,7 @@
 
 #include "tests/resources/app_strings.h"
 #include "win16/kernel.h"
-#include "win16/kernel/app_instance.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "tests/resources/app_strings.h"
 #include "tests/resources/dialog_template_reader.h"
-#include "win16/kernel/resource_table.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

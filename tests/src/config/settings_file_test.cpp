@@ -8,7 +8,7 @@
 
 #include "tests/src/download/engine_test_support.h"
 #include "win16/kernel.h"
-#include "win16/kernel/resource_table.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
 
 namespace {

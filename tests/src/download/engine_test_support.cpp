@@ -12,11 +12,8 @@
 #include "image/edc_kernels.h"
 #include "ui/progress.h"
 #include "win16/aspi.h"
-#include "win16/drivers/aspi_virtual/virtual_module.h"
 #include "win16/kernel.h"
-#include "win16/kernel/app_instance.h"
-#include "win16/kernel/modules.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace engine_test {
 

@@ -13,7 +13,7 @@
 #include "image/firmware_build.h"
 #include "scsi/bus_scan.h"
 #include "tests/src/download/engine_test_support.h"
-#include "win16/kernel/clock.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
 
 namespace {

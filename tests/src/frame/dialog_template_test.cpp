@@ -10,10 +10,7 @@
 #include "frame/resources.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "tests/win16/user/dialogs/template_builder.h"
-#include "win16/gdi/gdi_internal.h"
-#include "win16/kernel/memory_testing.h"
-#include "win16/kernel/proc_instance_testing.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

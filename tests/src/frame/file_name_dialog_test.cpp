@@ -9,7 +9,7 @@
 #include "resources/resource_ids.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/commdlg.h"
-#include "win16/kernel/memory_testing.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include "frame/fonts.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "frame/frame_values.h"
-#include "win16/kernel/app_instance.h"
-#include "win16/kernel/resource_table.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
-#include "win16/user/box_responder.h"
 
 namespace frame_test {
 

@@ -6,13 +6,8 @@
 
 #include "frame/frame_values.h"
 #include "frame/look_3d.h"
-#include "win16/drivers/ctl3d/ctl3d_module.h"
-#include "win16/drivers/driver_setup.h"
-#include "win16/gdi/gdi_internal.h"
 #include "win16/kernel.h"
-#include "win16/kernel/app_instance.h"
-#include "win16/kernel/modules.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

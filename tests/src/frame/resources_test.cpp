@@ -8,8 +8,7 @@
 #include "frame/resources.h"
 #include "resources/resource_ids.h"
 #include "tests/src/frame/frame_fixture.h"
-#include "win16/kernel/memory_testing.h"
-#include "win16/kernel/proc_instance_testing.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/user.h"
 
 namespace {

@@ -3,8 +3,7 @@
 
 #include "frame/fonts.h"
 #include "frame/windows_version.h"
-#include "win16/gdi/gdi_internal.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

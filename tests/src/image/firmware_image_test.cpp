@@ -13,7 +13,7 @@
 #include "image/load_hex_file.h"
 #include "resources/resource_ids.h"
 #include "tests/src/download/engine_test_support.h"
-#include "win16/kernel/memory_testing.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "frame/frame_values.h"
 #include "tests/src/download/engine_test_support.h"
 #include "win16/kernel.h"
-#include "win16/kernel/modules.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "win16/kernel.h"
-#include "win16/kernel/modules.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace scripted_aspi {
 namespace {

@@ -10,7 +10,7 @@
 #include "scsi/aspi_binding.h"
 #include "tests/src/scsi/scripted_aspi.h"
 #include "win16/kernel.h"
-#include "win16/kernel/clock.h"
+#include "win16/testing/platform_hooks.h"
 
 namespace {
 

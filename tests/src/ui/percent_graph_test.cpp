@@ -10,9 +10,7 @@
 #include "tests/win16/user/dialogs/template_builder.h"
 #include "ui/percent_graph.h"
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
-#include "win16/kernel/app_instance.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/testing/platform_hooks.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/windows.h"
 
