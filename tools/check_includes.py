@@ -11,32 +11,34 @@ import sys
 ALL = '*'
 # For each part, the win16 libraries whose own headers it may include: a name gives them all
 # (but their private ones), a (name, headers) pair only those headers, the library's declared
-# interface for that part. Dependencies point one way: kernel <- gdi <- user <- commdlg; the
+# interface for that part. Dependencies point one way: formats <- kernel <- gdi <- user <- commdlg
+# (the formats are plain codecs with no dependency, for everyone); the
 # display and the drivers come in from the side; the automation, the test API and the entry sit
 # on top and may reach every library.
 MAY_USE = {
-    'win16/kernel': ['kernel'],
-    'win16/gdi': ['kernel', 'gdi'],
-    'win16/display': ['kernel', 'display', ('gdi', {'code_page.h', 'surface.h'})],
-    'win16/user': ['kernel', 'gdi', 'display', 'user'],
-    'win16/commdlg': ['kernel', 'gdi', 'user', 'commdlg'],
+    'win16/formats': ['formats'],
+    'win16/kernel': ['formats', 'kernel'],
+    'win16/gdi': ['formats', 'kernel', 'gdi'],
+    'win16/display': ['formats', 'kernel', 'display', ('gdi', {'code_page.h', 'surface.h'})],
+    'win16/user': ['formats', 'kernel', 'gdi', 'display', 'user'],
+    'win16/commdlg': ['formats', 'kernel', 'gdi', 'user', 'commdlg'],
     # The 3-D controls library switches the window layer's look; its notices are message boxes
     # of the API.
-    'win16/drivers': ['kernel', 'drivers', ('user', {'look.h'})],
-    'win16/automation': ['kernel', 'gdi', 'display', 'user', 'automation'],
+    'win16/drivers': ['formats', 'kernel', 'drivers', ('user', {'look.h'})],
+    'win16/automation': ['formats', 'kernel', 'gdi', 'display', 'user', 'automation'],
     'win16/testing': ALL,
     'win16/entry': ALL,
     # The tools are built first: the resource compiler must not need the window manager.
-    'tools/rc': ['kernel'],
+    'tools/rc': ['formats', 'kernel'],
     'tools/mkfirmware': ['kernel'],
     'tools/mkicons': ['kernel', 'gdi'],
     # The updater: the API alone.
     'src': [],
     # The updater's tests: the API, and what win16/testing offers them (test_desktop.h, and
     # platform_hooks.h for the platform's internals they may set up).
-    'tests/src': ['testing'],
-    'tests/e2e': ['testing'],
-    'tests/resources': ['testing'],
+    'tests/src': ['formats', 'testing'],
+    'tests/e2e': ['formats', 'testing'],
+    'tests/resources': ['formats', 'testing'],
 }
 
 # Headers that only their own library includes (its tests too: they are not checked here).

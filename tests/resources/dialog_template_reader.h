@@ -1,10 +1,13 @@
-// A bounds-checked reader of Windows 3.1 binary dialog templates, for tests of compiled dialogs.
+// Compiled dialogs read back for their tests: the platform's decoder, in the fields the tests
+// compare.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "win16/formats/dialog_template.h"
 
 namespace testing_rc {
 
@@ -33,85 +36,53 @@ struct ReadDialog {
   std::vector<ReadItem> items;
 };
 
-// Reads the template; nullopt when it is truncated, an item carries extra bytes, or bytes are
-// left over after the last item.
+// Reads the template with the platform's decoder; nullopt when it is refused, an item carries
+// extra bytes, or bytes are left over after the last item (the compiler writes neither).
 inline std::optional<ReadDialog> ReadDialogTemplate(const uint8_t* data, size_t size) {
-  size_t at = 0;
-  bool ok = true;
-  auto byte = [&]() -> uint8_t {
-    if (at >= size) {
-      ok = false;
-      return 0;
-    }
-    return data[at++];
-  };
-  auto word = [&]() -> uint16_t {
-    uint16_t lo = byte();
-    return static_cast<uint16_t>(lo | (byte() << 8));
-  };
-  auto dword = [&]() -> uint32_t {
-    uint32_t lo = word();
-    return lo | (static_cast<uint32_t>(word()) << 16);
-  };
-  auto text = [&]() {
-    std::string s;
-    for (uint8_t c = byte(); ok && c != 0; c = byte()) {
-      s += static_cast<char>(c);
-    }
-    return s;
-  };
-
+  namespace formats = win16::formats;
+  formats::DialogTemplate t;
+  size_t used = 0;
+  if (formats::ParseDialogTemplate(data, size, t, &used) != formats::TemplateError::None ||
+      used != size) {
+    return std::nullopt;
+  }
   ReadDialog d;
-  d.style = dword();
-  uint8_t count = byte();
-  d.x = static_cast<int16_t>(word());
-  d.y = static_cast<int16_t>(word());
-  d.cx = static_cast<int16_t>(word());
-  d.cy = static_cast<int16_t>(word());
-  if (at < size && data[at] == 0) {
-    ++at;
-  } else if (at < size && data[at] == 0xFF) {
-    ++at;
+  d.style = t.style;
+  d.x = t.x;
+  d.y = t.y;
+  d.cx = t.cx;
+  d.cy = t.cy;
+  if (t.menu.isOrdinal) {
     d.menu = ReadDialog::Menu::Ordinal;
-    d.menuId = word();
-  } else {
+    d.menuId = t.menu.ordinal;
+  } else if (!t.menu.text.empty()) {
     d.menu = ReadDialog::Menu::Name;
-    d.menuName = text();
+    d.menuName = t.menu.text;
   }
-  d.className = text();
-  d.caption = text();
-  if (d.style & 0x40) {  // DS_SETFONT
-    d.hasFont = true;
-    d.pointSize = word();
-    d.face = text();
-  }
-  for (int i = 0; i < count && ok; ++i) {
-    ReadItem item;
-    item.x = static_cast<int16_t>(word());
-    item.y = static_cast<int16_t>(word());
-    item.cx = static_cast<int16_t>(word());
-    item.cy = static_cast<int16_t>(word());
-    item.id = word();
-    item.style = dword();
-    if (at < size && data[at] >= 0x80) {
-      item.classCode = byte();
-    } else {
-      item.className = text();
-    }
-    if (at < size && data[at] == 0xFF) {
-      ++at;
-      item.textIsOrdinal = true;
-      item.ordinal = word();
-    } else {
-      item.text = text();
-    }
-    if (byte() != 0) {
+  d.className = t.className;
+  d.caption = t.caption;
+  d.hasFont = t.hasFont;
+  d.pointSize = t.pointSize;
+  d.face = t.faceName;
+  for (const formats::DialogItemTemplate& item : t.items) {
+    if (!item.extra.empty()) {
       return std::nullopt;
     }
-    d.items.push_back(item);
-  }
-  if (!ok || at != size) {
-    return std::nullopt;
+    ReadItem r;
+    r.x = item.x;
+    r.y = item.y;
+    r.cx = item.cx;
+    r.cy = item.cy;
+    r.id = item.id;
+    r.style = item.style;
+    r.classCode = formats::PredefinedClassCode(item.className);
+    if (r.classCode == 0) {
+      r.className = item.className;
+    }
+    r.textIsOrdinal = item.text.isOrdinal;
+    r.ordinal = item.text.ordinal;
+    r.text = item.text.text;
+    d.items.push_back(r);
   }
   return d;
 }

@@ -1,95 +1,47 @@
-// Encodes dialogs into the Windows 3.1 binary template layout.
+// The script's dialogs in the platform's template records, encoded by its codec.
 #include "tools/rc/dialog_template.h"
-
-#include <cctype>
 
 namespace rc {
 namespace {
 
-void PutWord(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v & 0xFF));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
+namespace formats = win16::formats;
 
-void PutDword(std::vector<uint8_t>& out, uint32_t v) {
-  PutWord(out, static_cast<uint16_t>(v & 0xFFFF));
-  PutWord(out, static_cast<uint16_t>(v >> 16));
-}
-
-void PutText(std::vector<uint8_t>& out, const std::string& text) {
-  out.insert(out.end(), text.begin(), text.end());
-  out.push_back(0);
+formats::DialogItemTemplate ItemRecord(const DialogItem& item) {
+  formats::DialogItemTemplate r;
+  r.x = item.x;
+  r.y = item.y;
+  r.cx = item.cx;
+  r.cy = item.cy;
+  r.id = item.id;
+  r.style = item.style;
+  r.className = item.classCode != 0 ? formats::PredefinedClassName(item.classCode) : item.className;
+  r.text.isOrdinal = item.textIsOrdinal;
+  r.text.ordinal = item.ordinal;
+  r.text.text = item.text;
+  return r;
 }
 
 }  // namespace
 
-uint8_t PredefinedClassCode(const std::string& className) {
-  std::string upper;
-  for (char c : className) {
-    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  if (upper == "BUTTON")
-    return kClassButton;
-  if (upper == "EDIT")
-    return kClassEdit;
-  if (upper == "STATIC")
-    return kClassStatic;
-  if (upper == "LISTBOX")
-    return kClassListBox;
-  if (upper == "SCROLLBAR")
-    return kClassScrollBar;
-  if (upper == "COMBOBOX")
-    return kClassComboBox;
-  return 0;
-}
-
 std::vector<uint8_t> EncodeDialog(const DialogTemplate& dialog) {
-  std::vector<uint8_t> out;
-  PutDword(out, dialog.style);
-  out.push_back(static_cast<uint8_t>(dialog.items.size()));
-  PutWord(out, static_cast<uint16_t>(dialog.x));
-  PutWord(out, static_cast<uint16_t>(dialog.y));
-  PutWord(out, static_cast<uint16_t>(dialog.cx));
-  PutWord(out, static_cast<uint16_t>(dialog.cy));
-  switch (dialog.menuKind) {
-    case DialogTemplate::Menu::None:
-      out.push_back(0);
-      break;
-    case DialogTemplate::Menu::Ordinal:
-      out.push_back(0xFF);
-      PutWord(out, dialog.menuId);
-      break;
-    case DialogTemplate::Menu::Name:
-      PutText(out, dialog.menuName);
-      break;
-  }
-  PutText(out, dialog.className);
-  PutText(out, dialog.caption);
-  if (dialog.style & kDsSetFont) {
-    PutWord(out, dialog.pointSize);
-    PutText(out, dialog.face);
-  }
+  formats::DialogTemplate t;
+  t.style = dialog.style;
+  t.x = dialog.x;
+  t.y = dialog.y;
+  t.cx = dialog.cx;
+  t.cy = dialog.cy;
+  t.menu.isOrdinal = dialog.menuKind == DialogTemplate::Menu::Ordinal;
+  t.menu.ordinal = dialog.menuId;
+  if (dialog.menuKind == DialogTemplate::Menu::Name)
+    t.menu.text = dialog.menuName;
+  t.className = dialog.className;
+  t.caption = dialog.caption;
+  t.pointSize = dialog.pointSize;
+  t.faceName = dialog.face;
   for (const DialogItem& item : dialog.items) {
-    PutWord(out, static_cast<uint16_t>(item.x));
-    PutWord(out, static_cast<uint16_t>(item.y));
-    PutWord(out, static_cast<uint16_t>(item.cx));
-    PutWord(out, static_cast<uint16_t>(item.cy));
-    PutWord(out, item.id);
-    PutDword(out, item.style);
-    if (item.classCode != 0) {
-      out.push_back(item.classCode);
-    } else {
-      PutText(out, item.className);
-    }
-    if (item.textIsOrdinal) {
-      out.push_back(0xFF);
-      PutWord(out, item.ordinal);
-    } else {
-      PutText(out, item.text);
-    }
-    out.push_back(0);
+    t.items.push_back(ItemRecord(item));
   }
-  return out;
+  return formats::EncodeDialogTemplate(t);
 }
 
 }  // namespace rc

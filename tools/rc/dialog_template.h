@@ -1,22 +1,22 @@
-// A dialog as the script describes it, and its Windows 3.1 binary template form.
+// A dialog as the script describes it; its binary form is the platform's template codec's.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "win16/formats/dialog_template.h"
+
 namespace rc {
 
-// One-byte class codes of the predefined control classes.
-constexpr uint8_t kClassButton = 0x80;
-constexpr uint8_t kClassEdit = 0x81;
-constexpr uint8_t kClassStatic = 0x82;
-constexpr uint8_t kClassListBox = 0x83;
-constexpr uint8_t kClassScrollBar = 0x84;
-constexpr uint8_t kClassComboBox = 0x85;
-
-// The code of a predefined class name (any case), or 0 for a class of the program's own.
-uint8_t PredefinedClassCode(const std::string& className);
+using win16::formats::kClassButton;
+using win16::formats::kClassComboBox;
+using win16::formats::kClassEdit;
+using win16::formats::kClassListBox;
+using win16::formats::kClassScrollBar;
+using win16::formats::kClassStatic;
+using win16::formats::kDsSetFont;
+using win16::formats::PredefinedClassCode;
 
 struct DialogItem {
   int16_t x = 0, y = 0, cx = 0, cy = 0;
@@ -42,13 +42,8 @@ struct DialogTemplate {
   std::vector<DialogItem> items;
 };
 
-constexpr uint32_t kDsSetFont = 0x40;
-
-// The binary layout, little-endian: DWORD style, BYTE item count, WORD x, y, cx, cy, the menu
-// (0, or 0xFF and a WORD id, or a NUL-terminated name), the class and the caption (NUL-terminated),
-// with DS_SETFONT a WORD point size and the NUL-terminated face; then for each item WORD x, y, cx,
-// cy, id, DWORD style, the class (one code byte or a NUL-terminated name), the text
-// (NUL-terminated, or 0xFF and a WORD ordinal) and a 0 byte: no extra data.
+// The template's bytes (win16::formats::EncodeDialogTemplate); script items carry no creation
+// data.
 std::vector<uint8_t> EncodeDialog(const DialogTemplate& dialog);
 
 }  // namespace rc

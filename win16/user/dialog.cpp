@@ -5,18 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "win16/formats/dialog_template.h"
 #include "win16/gdi.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/dialog_internal.h"
-#include "win16/user/dialog_template.h"
 #include "win16/user/look.h"
 #include "win16/user/message_box.h"
 #include "win16/user/window.h"
 
 namespace win16::user {
+
+using formats::DialogItemTemplate;
+using formats::DialogTemplate;
+using formats::ParseDialogTemplate;
+using formats::TemplateError;
+using formats::TemplateName;
 
 namespace {
 

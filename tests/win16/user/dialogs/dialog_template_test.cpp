@@ -1,11 +1,12 @@
-// Decoding of binary dialog templates: every field, and refusal of damaged data.
-#include "win16/user/dialog_template.h"
+// The dialog template codec: decoding every field, refusing damaged data, and encoding what it
+// decodes.
+#include "win16/formats/dialog_template.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/win16/user/dialogs/template_builder.h"
 
-namespace win16::user {
+namespace win16::formats {
 namespace {
 
 using win16::testing::TemplateBuilder;
@@ -110,5 +111,35 @@ TEST(DialogTemplate, DamagedDataIsRefused) {
   EXPECT_TRUE(t.items.empty());
 }
 
+// The encoder writes what the decoder reads back, byte for byte the layout the builder writes
+// by hand; predefined class names become their codes in any case.
+TEST(DialogTemplate, EncodesWhatItDecodes) {
+  TemplateBuilder b(0x80C80080, 20, 30, 250, 128, "Caption", 8, "Arial");
+  b.Item(0x80, 1, 0x50010001, 22, 109, 50, 14, "Update");
+  b.Item("PercentGraph", 104, 0x50820000, 10, 85, 140, 12, "");
+  b.OrdinalItem(0x82, 0xFFFF, 0x50020003, 5, 9, 16, 14, 15000);
+  DialogTemplate t;
+  ASSERT_EQ(ParseDialogTemplate(b.Bytes().data(), b.Bytes().size(), t), TemplateError::None);
+  EXPECT_EQ(EncodeDialogTemplate(t), b.Bytes());
+
+  t.items[0].className = "button";
+  t.items[1].extra = {1, 2, 3};
+  t.menu = TemplateName{true, 7, ""};
+  t.style &= ~kDsSetFont;  // no font fields without the style
+  std::vector<BYTE> bytes = EncodeDialogTemplate(t);
+  DialogTemplate back;
+  size_t used = 0;
+  ASSERT_EQ(ParseDialogTemplate(bytes.data(), bytes.size(), back, &used), TemplateError::None);
+  EXPECT_EQ(used, bytes.size());
+  EXPECT_FALSE(back.hasFont);
+  EXPECT_TRUE(back.menu.isOrdinal);
+  EXPECT_EQ(back.menu.ordinal, 7);
+  EXPECT_EQ(back.items[0].className, "BUTTON");
+  EXPECT_EQ(back.items[1].extra, (std::vector<BYTE>{1, 2, 3}));
+  EXPECT_EQ(back.items[2].text.ordinal, 15000);
+  EXPECT_EQ(PredefinedClassCode("ComboBox"), kClassComboBox);
+  EXPECT_EQ(PredefinedClassCode("PercentGraph"), 0);
+}
+
 }  // namespace
-}  // namespace win16::user
+}  // namespace win16::formats

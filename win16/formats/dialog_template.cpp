@@ -1,7 +1,9 @@
-// Decoding of Windows 3.1 binary dialog templates.
-#include "win16/user/dialog_template.h"
+// Decoding and encoding of Windows 3.1 binary dialog templates.
+#include "win16/formats/dialog_template.h"
 
-namespace win16::user {
+#include <cctype>
+
+namespace win16::formats {
 
 namespace {
 
@@ -61,6 +63,8 @@ class Reader {
     return true;
   }
 
+  size_t Position() const { return pos_; }
+
   // A name field: 0xFF followed by a 16-bit ordinal, else a NUL-terminated text.
   bool Name(TemplateName& name) {
     BYTE first;
@@ -80,8 +84,6 @@ class Reader {
   size_t size_;
   size_t pos_ = 0;
 };
-
-constexpr DWORD kSetFont = 0x0040;  // DS_SETFONT
 
 TemplateError ParseItem(Reader& r, DialogItemTemplate& item) {
   if (!r.Short(item.x) || !r.Short(item.y) || !r.Short(item.cx) || !r.Short(item.cy) ||
@@ -128,7 +130,20 @@ const char* PredefinedClassName(BYTE code) {
   }
 }
 
-TemplateError ParseDialogTemplate(const BYTE* data, size_t size, DialogTemplate& out) {
+BYTE PredefinedClassCode(const std::string& className) {
+  std::string upper;
+  for (char c : className) {
+    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  for (BYTE code = kClassButton; code <= kClassComboBox; ++code) {
+    if (upper == PredefinedClassName(code))
+      return code;
+  }
+  return 0;
+}
+
+TemplateError ParseDialogTemplate(const BYTE* data, size_t size, DialogTemplate& out,
+                                  size_t* used) {
   out = DialogTemplate{};
   if (!data)
     return TemplateError::Null;
@@ -140,7 +155,7 @@ TemplateError ParseDialogTemplate(const BYTE* data, size_t size, DialogTemplate&
   // The menu field is a single 0 byte when there is none, which the text form covers.
   if (!r.Name(out.menu) || !r.Text(out.className) || !r.Text(out.caption))
     return TemplateError::Truncated;
-  if (out.style & kSetFont) {
+  if (out.style & kDsSetFont) {
     out.hasFont = true;
     if (!r.Word(out.pointSize) || !r.Text(out.faceName))
       return TemplateError::Truncated;
@@ -153,7 +168,77 @@ TemplateError ParseDialogTemplate(const BYTE* data, size_t size, DialogTemplate&
       return e;
     }
   }
+  if (used)
+    *used = r.Position();
   return TemplateError::None;
 }
 
-}  // namespace win16::user
+namespace {
+
+void PutWord(std::vector<BYTE>& out, WORD v) {
+  out.push_back(static_cast<BYTE>(v & 0xFF));
+  out.push_back(static_cast<BYTE>(v >> 8));
+}
+
+void PutDword(std::vector<BYTE>& out, DWORD v) {
+  PutWord(out, static_cast<WORD>(v & 0xFFFF));
+  PutWord(out, static_cast<WORD>(v >> 16));
+}
+
+void PutText(std::vector<BYTE>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+void PutName(std::vector<BYTE>& out, const TemplateName& name) {
+  if (name.isOrdinal) {
+    out.push_back(0xFF);
+    PutWord(out, name.ordinal);
+  } else {
+    PutText(out, name.text);
+  }
+}
+
+void PutItem(std::vector<BYTE>& out, const DialogItemTemplate& item) {
+  PutWord(out, static_cast<WORD>(item.x));
+  PutWord(out, static_cast<WORD>(item.y));
+  PutWord(out, static_cast<WORD>(item.cx));
+  PutWord(out, static_cast<WORD>(item.cy));
+  PutWord(out, item.id);
+  PutDword(out, item.style);
+  if (BYTE code = PredefinedClassCode(item.className)) {
+    out.push_back(code);
+  } else {
+    PutText(out, item.className);
+  }
+  PutName(out, item.text);
+  size_t extra = item.extra.size() < 255 ? item.extra.size() : 255;
+  out.push_back(static_cast<BYTE>(extra));
+  out.insert(out.end(), item.extra.begin(), item.extra.begin() + static_cast<long>(extra));
+}
+
+}  // namespace
+
+std::vector<BYTE> EncodeDialogTemplate(const DialogTemplate& dialog) {
+  std::vector<BYTE> out;
+  size_t count = dialog.items.size() < 255 ? dialog.items.size() : 255;
+  PutDword(out, dialog.style);
+  out.push_back(static_cast<BYTE>(count));
+  PutWord(out, static_cast<WORD>(dialog.x));
+  PutWord(out, static_cast<WORD>(dialog.y));
+  PutWord(out, static_cast<WORD>(dialog.cx));
+  PutWord(out, static_cast<WORD>(dialog.cy));
+  PutName(out, dialog.menu);
+  PutText(out, dialog.className);
+  PutText(out, dialog.caption);
+  if (dialog.style & kDsSetFont) {
+    PutWord(out, dialog.pointSize);
+    PutText(out, dialog.faceName);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    PutItem(out, dialog.items[i]);
+  }
+  return out;
+}
+
+}  // namespace win16::formats
