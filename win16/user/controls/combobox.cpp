@@ -465,6 +465,46 @@ UINT DialogCodeFor(ComboState* s, const MSG* msg) {
   return code;
 }
 
+// The text of a drop-down list is its selected item's (WM_GETTEXT into `size` bytes).
+LRESULT SelectedText(const ComboState* s, char* buffer, WPARAM size) {
+  if (!buffer || size == 0)
+    return 0;
+  const std::string* text = s->list.model.Text(s->list.model.Selection());
+  std::string t = text ? *text : std::string();
+  size_t n = std::min<size_t>(t.size(), size - 1u);
+  memcpy(buffer, t.data(), n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+// The mouse, the keys and the repeat timer; true when the message was theirs.
+bool InputMessage(HWND hwnd, ComboState* s, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      MouseDown(hwnd, s, MousePoint(lParam));
+      return true;
+    case WM_MOUSEMOVE:
+      MouseMove(hwnd, s, MousePoint(lParam));
+      return true;
+    case WM_LBUTTONUP:
+      MouseUp(hwnd, s, MousePoint(lParam));
+      return true;
+    case WM_TIMER:
+      if (wParam == kRepeatTimer)
+        Timer(hwnd, s);
+      return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return KeyDown(hwnd, s, wParam, message == WM_SYSKEYDOWN);
+    case WM_CHAR:
+      TypeChar(hwnd, s, static_cast<char>(wParam));
+      return true;
+    default:
+      return false;
+  }
+}
+
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ComboState* s = StateOf<ComboState>(hwnd);
   if (!s)
@@ -479,6 +519,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   }
   if (message >= CB_GETEDITSEL && message <= CB_FINDSTRINGEXACT)
     return ComboMessage(hwnd, s, message, wParam, lParam);
+  if (InputMessage(hwnd, s, message, wParam, lParam))
+    return 0;
   switch (message) {
     case WM_CREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -504,18 +546,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_GETDLGCODE:
       return DialogCodeFor(s, reinterpret_cast<const MSG*>(lParam));
-    case WM_GETTEXT: {
-      // The text of a drop-down list is its selected item's.
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0)
-        return 0;
-      const std::string* text = s->list.model.Text(s->list.model.Selection());
-      std::string t = text ? *text : std::string();
-      size_t n = std::min<size_t>(t.size(), wParam - 1u);
-      memcpy(buffer, t.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+      return SelectedText(s, reinterpret_cast<char*>(lParam), wParam);
     case WM_GETTEXTLENGTH: {
       const std::string* text = s->list.model.Text(s->list.model.Selection());
       return text ? static_cast<LRESULT>(text->size()) : 0;
@@ -542,31 +574,6 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
       RedrawField(hwnd);
       NotifyParent(hwnd, CBN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      MouseDown(hwnd, s, MousePoint(lParam));
-      return 0;
-    case WM_MOUSEMOVE:
-      MouseMove(hwnd, s, MousePoint(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      MouseUp(hwnd, s, MousePoint(lParam));
-      return 0;
-    case WM_TIMER:
-      if (wParam == kRepeatTimer)
-        Timer(hwnd, s);
-      return 0;
-    case WM_KEYDOWN:
-      if (KeyDown(hwnd, s, wParam, false))
-        return 0;
-      break;
-    case WM_SYSKEYDOWN:
-      if (KeyDown(hwnd, s, wParam, true))
-        return 0;
-      break;
-    case WM_CHAR:
-      TypeChar(hwnd, s, static_cast<char>(wParam));
       return 0;
     default:
       break;
