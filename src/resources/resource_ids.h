@@ -1,5 +1,5 @@
-// Ids of the updater's resources: dialogs, their controls, strings, the icon and the data resources.
-// Shared by the resource script and the C++ sources, so it holds #define lines only.
+// Ids of the updater's resources: dialogs, their controls, strings, the icon and the data
+// resources. Shared by the resource script and the C++ sources, so it holds #define lines only.
 #ifndef ZELNORAK_RESOURCE_IDS_H
 #define ZELNORAK_RESOURCE_IDS_H
 

@@ -16,15 +16,16 @@ struct CommandShape {
 
 // Every command the runner knows, with how many words it takes.
 constexpr CommandShape kShapes[] = {
-    {"wait-window", 1, 2}, {"wait-box", 0, 1}, {"wait-gone", 0, 1}, {"click", 1, 1},
-    {"double-click", 1, 1}, {"select", 2, 2}, {"key", 1, -1}, {"type", 1, 1},
-    {"hold", 1, -1}, {"release", 0, 0}, {"expect", 3, 3}, {"dump", 0, 1},
-    {"shot", 1, 1}, {"sleep", 1, 1}, {"wait-until", 3, 4},
+    {"wait-window", 1, 2},  {"wait-box", 0, 1}, {"wait-gone", 0, 1},  {"click", 1, 1},
+    {"double-click", 1, 1}, {"select", 2, 2},   {"key", 1, -1},       {"type", 1, 1},
+    {"hold", 1, -1},        {"release", 0, 0},  {"expect", 3, 3},     {"dump", 0, 1},
+    {"shot", 1, 1},         {"sleep", 1, 1},    {"wait-until", 3, 4},
 };
 
 const CommandShape* FindShape(const std::string& verb) {
   for (const CommandShape& shape : kShapes) {
-    if (verb == shape.verb) return &shape;
+    if (verb == shape.verb)
+      return &shape;
   }
   return nullptr;
 }
@@ -34,7 +35,8 @@ const CommandShape* FindShape(const std::string& verb) {
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
                      std::vector<bool>* quoted) {
   words.clear();
-  if (quoted) quoted->clear();
+  if (quoted)
+    quoted->clear();
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
@@ -42,9 +44,11 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
       ++i;
       continue;
     }
-    if (c == '#') break;
+    if (c == '#')
+      break;
     std::string word;
-    if (quoted) quoted->push_back(c == '"');
+    if (quoted)
+      quoted->push_back(c == '"');
     if (c == '"') {
       ++i;
       bool closed = false;
@@ -61,7 +65,8 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
         }
         word += line[i++];
       }
-      if (!closed) return false;
+      if (!closed)
+        return false;
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
              line[i] != '\n') {
@@ -73,7 +78,8 @@ bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
   return true;
 }
 
-bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error) {
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                 std::string& error) {
   commands.clear();
   std::istringstream in(text);
   std::string line;
@@ -86,7 +92,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
       error = std::to_string(number) + ": unclosed quote: " + line;
       return false;
     }
-    if (words.empty()) continue;
+    if (words.empty())
+      continue;
     ScriptCommand command;
     command.line = number;
     command.verb = words[0];
@@ -100,7 +107,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
     }
     int count = static_cast<int>(command.args.size());
     if (count < shape->minArgs || (shape->maxArgs >= 0 && count > shape->maxArgs)) {
-      error = std::to_string(number) + ": wrong number of arguments for " + command.verb + ": " + line;
+      error =
+          std::to_string(number) + ": wrong number of arguments for " + command.verb + ": " + line;
       return false;
     }
     commands.push_back(std::move(command));

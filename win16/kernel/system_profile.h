@@ -10,27 +10,27 @@
 namespace win16 {
 
 struct SystemProfile {
-  WORD version = 0x5F03;      // GetVersion's low word: major in the low byte (3.95 by default)
-  WORD winFlags = 0x4020;     // GetWinFlags
-  bool hasGuiFont = true;     // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
+  WORD version = 0x5F03;   // GetVersion's low word: major in the low byte (3.95 by default)
+  WORD winFlags = 0x4020;  // GetWinFlags
+  bool hasGuiFont = true;  // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
   std::string guiFace = "Arial";
   int guiHeight = -11;
   int dpi = 96;
-  int codePage = 1252;        // 1252 or 932
+  int codePage = 1252;          // 1252 or 932
   std::string backend = "sdl";  // sdl or headless; WIN16_DISPLAY overrides
   int width = 640;
   int height = 480;
-  int scale = 0;              // integer window scale, 0: fit the screen
+  int scale = 0;                                     // integer window scale, 0: fit the screen
   std::vector<std::pair<char, std::string>> drives;  // letter (upper case) -> host folder
-  std::string aspiDriver = "virtual";   // virtual, sg or none
-  std::string virtualBus;               // absolute host path of the emulated bus file
-  int sgTimeout = 60;                   // seconds the sg driver gives the kernel for a command
-  int sgDownloadTimeout = 600;          // the same for a WRITE BUFFER (a firmware download)
-  std::string ctl3d = "builtin";        // builtin, none, or a failure mode for tests
-  std::string trace;                    // WIN16_TRACE
-  std::string script;                   // WIN16_SCRIPT
-  std::string exeHostPath;              // the running executable, host path
-  std::string profileFile;              // the file read; empty: the built-in defaults
+  std::string aspiDriver = "virtual";                // virtual, sg or none
+  std::string virtualBus;                            // absolute host path of the emulated bus file
+  int sgTimeout = 60;             // seconds the sg driver gives the kernel for a command
+  int sgDownloadTimeout = 600;    // the same for a WRITE BUFFER (a firmware download)
+  std::string ctl3d = "builtin";  // builtin, none, or a failure mode for tests
+  std::string trace;              // WIN16_TRACE
+  std::string script;             // WIN16_SCRIPT
+  std::string exeHostPath;        // the running executable, host path
+  std::string profileFile;        // the file read; empty: the built-in defaults
 };
 
 // Where the profile is looked for, first found first: the file WIN16_PROFILE names (alone, when

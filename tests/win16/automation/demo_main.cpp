@@ -50,12 +50,14 @@ BOOL DemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int PASCAL WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   dialog = CreateDialog(instance, MAKEINTRESOURCE(kDemoDialog), HWND(), DemoProc);
-  if (!dialog) return 1;
+  if (!dialog)
+    return 1;
   ShowWindow(dialog, show);
   UpdateWindow(dialog);
   MSG msg;
   while (GetMessage(&msg, HWND(), 0, 0)) {
-    if (IsDialogMessage(dialog, &msg)) continue;
+    if (IsDialogMessage(dialog, &msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

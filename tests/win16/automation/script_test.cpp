@@ -9,7 +9,8 @@ namespace {
 TEST(ScriptLine, SplitsWordsQuotesAndComments) {
   std::vector<std::string> words;
   std::vector<bool> quoted;
-  ASSERT_TRUE(SplitScriptLine("expect \"Unit &Type :\" text \"say \"\"hi\"\"\"  # note", words, &quoted));
+  ASSERT_TRUE(
+      SplitScriptLine("expect \"Unit &Type :\" text \"say \"\"hi\"\"\"  # note", words, &quoted));
   EXPECT_EQ(words, (std::vector<std::string>{"expect", "Unit &Type :", "text", "say \"hi\""}));
   EXPECT_EQ(quoted, (std::vector<bool>{false, true, false, true}));
   ASSERT_TRUE(SplitScriptLine("   # only a comment", words));
@@ -22,7 +23,8 @@ TEST(ScriptLine, SplitsWordsQuotesAndComments) {
 TEST(Script, ParsesCommandsWithLineNumbers) {
   std::vector<ScriptCommand> commands;
   std::string error;
-  ASSERT_TRUE(ParseScript("# start\nwait-window Ketra 5000\n\nkey Tab shift\nrelease\n", commands, error))
+  ASSERT_TRUE(
+      ParseScript("# start\nwait-window Ketra 5000\n\nkey Tab shift\nrelease\n", commands, error))
       << error;
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].line, 2);

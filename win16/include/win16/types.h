@@ -113,21 +113,47 @@ using LPPOINT = POINT*;
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
-constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(WORD v) { return static_cast<BYTE>(v & 0xFF); }
-constexpr BYTE HIBYTE(WORD v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
-constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi << 8)); }
-constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
-constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
+constexpr WORD LOWORD(DWORD v) {
+  return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(DWORD v) {
+  return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(WORD v) {
+  return static_cast<BYTE>(v & 0xFF);
+}
+constexpr BYTE HIBYTE(WORD v) {
+  return static_cast<BYTE>((v >> 8) & 0xFF);
+}
+constexpr WORD MAKEWORD(BYTE lo, BYTE hi) {
+  return static_cast<WORD>(lo | (hi << 8));
+}
+constexpr DWORD MAKELONG(WORD lo, WORD hi) {
+  return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16);
+}
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
+  return static_cast<LPARAM>(MAKELONG(lo, hi));
+}
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r | (g << 8) | (static_cast<DWORD>(b) << 16));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // The integer-resource form: a text pointer whose value fits in 16 bits is an id.
-inline LPCSTR MAKEINTRESOURCE(WORD id) { return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
-inline WORD RESOURCE_ID(LPCSTR p) { return static_cast<WORD>(reinterpret_cast<uintptr_t>(p)); }
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
+  return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id));
+}
+inline bool IS_INTRESOURCE(LPCSTR p) {
+  return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
+}
+inline WORD RESOURCE_ID(LPCSTR p) {
+  return static_cast<WORD>(reinterpret_cast<uintptr_t>(p));
+}
