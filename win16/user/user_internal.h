@@ -41,6 +41,12 @@ struct Window {
   RECT client{};  // the client area relative to the window's top-left corner
   std::vector<BYTE> extra;
   std::vector<HWND> children;  // topmost first
+  // The child that GetDlgItem last found here, and for which id: the answer while no child list
+  // and no control id has changed since (UserState::childrenStamp), so that a loop asking for the
+  // same control again and again does not search the children each time.
+  uint32_t dlgItemStamp = 0;
+  WORD dlgItemId = 0;
+  HWND dlgItem;
 
   bool destroying = false;
   bool iconic = false;
@@ -127,6 +133,10 @@ struct UserState {
   // shown, restored, restyled or drawing again), cleared by a search that finds none, so that a
   // look at the queue walks the windows only when there may be something to find.
   bool paintMayBePending = true;
+
+  // Changes whenever a child list or a control id changes (NoteChildrenChanged); never 0, so a
+  // fresh window's GetDlgItem answer (stamp 0) is never taken for a valid one.
+  uint32_t childrenStamp = 1;
 };
 
 // The one instance, made on first use; State() is inline (every look at the queue reaches for
@@ -180,6 +190,12 @@ void InvalidateScreenArea(Window& parent, const RECT& parentClientRect);
 Window* FindWindowToPaint(HWND filter);  // parents before children; null when none
 inline void NotePaintMayBePending() {
   State().paintMayBePending = true;
+}
+// Called wherever a window's children, their order or a control id changes.
+inline void NoteChildrenChanged() {
+  auto& s = State();
+  if (++s.childrenStamp == 0)
+    s.childrenStamp = 1;
 }
 void MarkDamage(const RECT& screen);
 void MarkWindowDamage(const Window& w);

@@ -333,6 +333,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
           list->insert(it + 1, hwnd);
         }
       }
+      if (!topLevel)
+        NoteChildrenChanged();  // the order GetDlgItem searches in
       if (IsVisibleChain(*w)) {
         if (topLevel)
           MarkWindowDamage(*w);

@@ -16,6 +16,7 @@ void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
     s.byHandle.resize(handle + 1u, nullptr);
   s.byHandle[handle] = record.get();
   s.windows[handle] = std::move(record);
+  NoteChildrenChanged();
 }
 
 void RemoveWindowRecord(WORD handle) {
@@ -23,12 +24,14 @@ void RemoveWindowRecord(WORD handle) {
   if (handle < s.byHandle.size())
     s.byHandle[handle] = nullptr;
   s.windows.erase(handle);
+  NoteChildrenChanged();
 }
 
 void ClearWindowRecords() {
   auto& s = State();
   s.windows.clear();
   s.byHandle.clear();
+  NoteChildrenChanged();
 }
 
 UserState& MakeState() {
@@ -211,8 +214,10 @@ void FreeRecord(HWND hwnd) {
   }
   std::erase_if(s.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
   if (w->style & WS_CHILD) {
-    if (Window* parent = FindWindowRecord(w->parent))
+    if (Window* parent = FindWindowRecord(w->parent)) {
       std::erase(parent->children, hwnd);
+      NoteChildrenChanged();
+    }
   } else {
     RemoveFromZOrder(hwnd);
   }
@@ -317,6 +322,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   AddWindowRecord(handle, std::move(record));
   if (style & WS_CHILD) {
     parentRecord->children.push_back(HWND(handle));  // new children go to the bottom
+    NoteChildrenChanged();
   } else {
     State().topLevels.insert(State().topLevels.begin(), HWND(handle));
     RaiseTopLevel(HWND(handle));
@@ -545,6 +551,7 @@ HWND SetParent(HWND child, HWND newParent) {
   }
   w->parent = newParent;
   p->children.insert(p->children.begin(), child);
+  NoteChildrenChanged();
   NotePaintMayBePending();
   if (IsVisibleChain(*w))
     InvalidateWindowRect(*w, nullptr, true, true);
@@ -636,9 +643,17 @@ HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FindWindowRecord(dialog);
   if (!w)
     return HWND();
-  for (HWND c : w->children)
-    if (Window* cw = FindWindowRecord(c); cw && cw->id == static_cast<WORD>(id))
+  const auto& s = State();
+  if (w->dlgItemStamp == s.childrenStamp && w->dlgItemId == static_cast<WORD>(id))
+    return w->dlgItem;
+  for (HWND c : w->children) {
+    if (Window* cw = FindWindowRecord(c); cw && cw->id == static_cast<WORD>(id)) {
+      w->dlgItemStamp = s.childrenStamp;
+      w->dlgItemId = static_cast<WORD>(id);
+      w->dlgItem = c;
       return c;
+    }
+  }
   return HWND();
 }
 
@@ -708,6 +723,15 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
   Window* w = FindWindowRecord(hwnd);
   if (!w)
     return 0;
+  if (index >= 0) {
+    // The window's extra bytes, as controls keep their state there.
+    if (static_cast<size_t>(index) + 2 > w->extra.size())
+      return 0;
+    WORD old = static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
+    w->extra[index] = LOBYTE(value);
+    w->extra[index + 1] = HIBYTE(value);
+    return old;
+  }
   WORD old = GetWindowWord(hwnd, index);
   switch (index) {
     case GWW_HINSTANCE:
@@ -720,15 +744,11 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
       return old;
     case GWW_ID:
       w->id = value;
+      NoteChildrenChanged();
       return old;
     default:
-      break;
+      return 0;
   }
-  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size())
-    return 0;
-  w->extra[index] = LOBYTE(value);
-  w->extra[index + 1] = HIBYTE(value);
-  return old;
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {

@@ -138,6 +138,35 @@ TEST_F(WindowsTest, VisibilityFollowsAncestorsAndFindWindowSeesTopLevelOnly) {
   EXPECT_EQ(GetDlgCtrlID(child), 1);
 }
 
+// GetDlgItem remembers its last answer; whatever changes the children or their ids changes it.
+TEST_F(WindowsTest, GetDlgItemFollowsIdsOrderAndDestruction) {
+  HWND main = MakeTopLevel("Main", WS_POPUP, 0, 0, 100, 100);
+  HWND other = MakeTopLevel("Other", WS_POPUP, 0, 0, 100, 100);
+  HWND a = MakeChild(main, 5, 0, 0, 10, 10);
+  EXPECT_EQ(GetDlgItem(main, 5), a);
+  EXPECT_FALSE(GetDlgItem(main, 6));
+
+  SetWindowWord(a, GWW_ID, 6);
+  EXPECT_FALSE(GetDlgItem(main, 5));
+  EXPECT_EQ(GetDlgItem(main, 6), a);
+  SetWindowLong(a, GWW_ID, 5);  // the same word through the 32-bit call
+  EXPECT_EQ(GetDlgItem(main, 5), a);
+
+  // A second control with the same id: the first in the z-order is the one found.
+  HWND b = MakeChild(main, 5, 0, 0, 10, 10);
+  EXPECT_EQ(GetDlgItem(main, 5), a);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetDlgItem(main, 5), b);
+  SetParent(b, other);
+  EXPECT_EQ(GetDlgItem(main, 5), a);
+  EXPECT_EQ(GetDlgItem(other, 5), b);
+
+  DestroyWindow(a);
+  EXPECT_FALSE(GetDlgItem(main, 5));
+  HWND c = MakeChild(main, 5, 0, 0, 10, 10);
+  EXPECT_EQ(GetDlgItem(main, 5), c);
+}
+
 TEST_F(WindowsTest, WordsAndLongsCoverNegativeIndexesAndExtraBytes) {
   HWND owner = MakeTopLevel("O", WS_POPUP, 0, 0, 10, 10);
   HWND w = MakeTopLevel("W", WS_POPUP | WS_CAPTION, 0, 0, 10, 10, owner);
