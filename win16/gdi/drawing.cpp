@@ -1,6 +1,7 @@
 // The drawing primitives: rectangles with brushes, lines with pens, pixels and pattern blits.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "win16/gdi/gdi_state.h"
 
@@ -50,8 +51,22 @@ void FillSurfaceRect(Surface& surface, const RECT& clip, int left, int top, int 
   r = Clamp(
       RECT{0, 0, static_cast<int16_t>(surface.Width()), static_cast<int16_t>(surface.Height())},
       r.left, r.top, r.right, r.bottom);
-  for (int y = r.top; y < r.bottom; ++y)
-    std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, pixel);
+  if (r.right <= r.left || r.bottom <= r.top)
+    return;
+  // One row pixel by pixel (a first stretch, then doubling copies of it), every other row as a
+  // copy of it: memcpy moves many pixels a step where a store loop moves one, and a paint fills
+  // whole bars and cells this way.
+  const size_t width = static_cast<size_t>(r.right - r.left);
+  uint32_t* first = surface.Row(r.top) + r.left;
+  const size_t start = std::min<size_t>(width, 16);
+  std::fill(first, first + start, pixel);
+  for (size_t done = start; done < width;) {
+    size_t step = std::min(done, width - done);
+    std::memcpy(first + done, first, step * sizeof(uint32_t));
+    done += step;
+  }
+  for (int y = r.top + 1; y < r.bottom; ++y)
+    std::memcpy(surface.Row(y) + r.left, first, width * sizeof(uint32_t));
 }
 
 void XorSurfaceRect(Surface& surface, const RECT& clip, int left, int top, int right, int bottom,

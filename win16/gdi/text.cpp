@@ -26,6 +26,8 @@ RunLayout Layout(RealFont* font, const char* text, int count, int tabWidth, cons
   if (!font || !text || count <= 0)
     return run;
   run.chars = DecodeSystemText(text, count);
+  run.xs.reserve(run.chars.size());
+  run.advances.reserve(run.chars.size());
   int x = 0;
   for (size_t i = 0; i < run.chars.size(); ++i) {
     const TextChar& c = run.chars[i];
@@ -55,15 +57,16 @@ void PaintRun(Surface& surface, RealFont& font, const RunLayout& run, int sx, in
     const Glyph& g = font.GetGlyph(cp);
     const int gx = sx + run.xs[i] + g.left;
     const int gy = baseline - g.top;
-    for (int y = 0; y < g.height; ++y) {
-      const int py = gy + y;
-      if (py < clip.top || py >= clip.bottom)
-        continue;
+    // The part of the glyph's box inside the clip (which lies on the surface), found once: a
+    // bar's figure is drawn twice, each time mostly clipped away.
+    const int x0 = std::max(0, clip.left - gx), x1 = std::min(g.width, clip.right - gx);
+    const int y0 = std::max(0, clip.top - gy), y1 = std::min(g.height, clip.bottom - gy);
+    for (int y = y0; y < y1; ++y) {
       const uint8_t* bits = g.bits.data() + static_cast<size_t>(y) * g.width;
-      for (int x = 0; x < g.width; ++x) {
-        const int px = gx + x;
-        if (bits[x] && px >= clip.left && px < clip.right)
-          surface.Row(py)[px] = pixel;
+      uint32_t* row = surface.Row(gy + y) + gx;
+      for (int x = x0; x < x1; ++x) {
+        if (bits[x])
+          row[x] = pixel;
       }
     }
   }
@@ -97,13 +100,14 @@ RECT ToSurface(const DcState& dc, const RECT& r) {
 }
 
 // Draws one line in the DC's font, colours and background mode; (x, y) is the cell's logical
-// top-left. Returns the width.
+// top-left. Returns the width. `backgroundDone`: every pixel of the clip already shows the
+// background colour, so an opaque cell needs no fill of its own.
 int DrawLine(DcState& dc, RealFont* font, int x, int y, const RunLayout& run, const RECT& clip,
-             bool tabsExpanded) {
+             bool tabsExpanded, bool backgroundDone = false) {
   if (!font || !dc.surface)
     return run.width;
   const int sx = x + dc.originX, sy = y + dc.originY;
-  if (dc.bkMode == OPAQUE) {
+  if (dc.bkMode == OPAQUE && !backgroundDone) {
     FillSurfaceRect(*dc.surface, clip, sx, sy, sx + run.width, sy + font->Metrics().height,
                     ColorToPixel(dc.bkColor));
   }
@@ -366,18 +370,22 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     return FALSE;
   RealFont* font = win16::gdi::DcFont(*dc);
   RECT clip = win16::gdi::EffectiveClip(*dc);
+  bool filled = false;
   if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
     RECT area = win16::gdi::ToSurface(*dc, *rect);
     if ((options & ETO_OPAQUE) && dc->surface) {
       win16::gdi::FillSurfaceRect(*dc->surface, clip, area.left, area.top, area.right, area.bottom,
                                   win16::gdi::ColorToPixel(dc->bkColor));
     }
-    if (options & ETO_CLIPPED)
+    if (options & ETO_CLIPPED) {
       clip = win16::gdi::Intersect(clip, area);
+      // Opaque and clipped: the text can only land where the rectangle was just filled.
+      filled = (options & ETO_OPAQUE) != 0;
+    }
   }
   auto run = win16::gdi::Layout(font, text, static_cast<int>(count), 0, dx);
   win16::gdi::AlignedOrigin(*dc, font, run.width, x, y);
-  win16::gdi::DrawLine(*dc, font, x, y, run, clip, false);
+  win16::gdi::DrawLine(*dc, font, x, y, run, clip, false, filled);
   return TRUE;
 }
 
