@@ -27,6 +27,24 @@ TEST_F(GdiTest, FillFrameAndInvertCoverExactlyTheirRectangles) {
   EXPECT_EQ(CountPixels(0), 14);
 }
 
+// A fill is one row copied in growing steps: every width around those steps covers exactly its
+// pixels, in every row, and nothing beside them.
+TEST_F(GdiTest, FillsOfEveryWidthCoverExactlyTheirPixels) {
+  for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 199}) {
+    SCOPED_TRACE(width);
+    surface_.Resize(200, 100, 0xFFFFFF);
+    RECT r{1, 3, static_cast<int16_t>(1 + width), 7};
+    FillRect(hdc_, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(CountPixels(0), width * 4);
+    for (int y = 3; y < 7; ++y) {
+      EXPECT_EQ(Px(1, y), 0u);
+      EXPECT_EQ(Px(width, y), 0u);
+      EXPECT_EQ(Px(width + 1, y), 0xFFFFFFu);
+    }
+    EXPECT_EQ(Px(0, 3), 0xFFFFFFu);
+  }
+}
+
 TEST_F(GdiTest, FillsWhollyOutsideTheClipDrawNothing) {
   SetSurfaceDCClip(hdc_, RECT{50, 20, 60, 30});
   // Left of, right of, above and below the clip: each cut rectangle is empty.
