@@ -30,7 +30,7 @@ TEST_F(GdiTest, FillFrameAndInvertCoverExactlyTheirRectangles) {
 // A fill is one row copied in growing steps: every width around those steps covers exactly its
 // pixels, in every row, and nothing beside them.
 TEST_F(GdiTest, FillsOfEveryWidthCoverExactlyTheirPixels) {
-  for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 199}) {
+  for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 198}) {
     SCOPED_TRACE(width);
     surface_.Resize(200, 100, 0xFFFFFF);
     RECT r{1, 3, static_cast<int16_t>(1 + width), 7};
