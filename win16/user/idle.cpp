@@ -12,9 +12,10 @@ struct Hook {
   bool wake = false;
   DWORD wakeAt = 0;
 };
+// A plain object: every look at an empty queue asks it whether there is a hook.
+constinit Hook theHook;
 Hook& H() {
-  static Hook hook;
-  return hook;
+  return theHook;
 }
 }  // namespace
 

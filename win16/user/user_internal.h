@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -140,16 +141,27 @@ struct UserState {
 };
 
 // The one instance, made on first use; State() is inline (every look at the queue reaches for
-// it many times), its first call goes out of line.
+// it many times) and reads a plain pointer, not a guarded static: its first call goes out of
+// line to make the instance, and every later one is a single load.
 UserState& MakeState();
+inline constinit std::atomic<UserState*> madeState{nullptr};  // set by MakeState
 inline UserState& State() {
-  static UserState& state = MakeState();
-  return state;
+  UserState* state = madeState.load(std::memory_order_acquire);
+  return state ? *state : MakeState();
+}
+// The instance if it is made, else null: before it is made there is no window, no message and
+// nothing to paint, so a lookup or a look at the queue can answer without making it (and,
+// calling nothing, costs a few instructions).
+inline UserState* StateIfMade() {
+  return madeState.load(std::memory_order_acquire);
 }
 
 // Lookups. Window() is null for handles that are not (or no longer) windows.
 inline Window* FindWindowRecord(HWND hwnd) {
-  const auto& table = State().byHandle;
+  UserState* s = StateIfMade();
+  if (!s)
+    return nullptr;
+  const auto& table = s->byHandle;
   return hwnd.value < table.size() ? table[hwnd.value] : nullptr;
 }
 void AddWindowRecord(WORD handle, std::unique_ptr<Window> record);
@@ -207,6 +219,7 @@ void EnsureDesktop();
 display::Backend* Backend();
 void PollBackend();
 void FlushDisplay();
+void FlushDisplayAt(DWORD coarseNow);  // the same with the caller's reading of the coarse clock
 
 // Focus and activation.
 void ActivateWindow(Window* w, UINT how);

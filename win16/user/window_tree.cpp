@@ -36,6 +36,7 @@ void ClearWindowRecords() {
 
 UserState& MakeState() {
   static UserState state;
+  madeState.store(&state, std::memory_order_release);
   return state;
 }
 
@@ -643,7 +644,7 @@ HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FindWindowRecord(dialog);
   if (!w)
     return HWND();
-  const auto& s = State();
+  const auto& s = *StateIfMade();  // made: it holds the dialog
   if (w->dlgItemStamp == s.childrenStamp && w->dlgItemId == static_cast<WORD>(id))
     return w->dlgItem;
   for (HWND c : w->children) {
@@ -704,6 +705,12 @@ WORD GetWindowWord(HWND hwnd, int index) {
   Window* w = FindWindowRecord(hwnd);
   if (!w)
     return 0;
+  if (index >= 0) {
+    // The window's extra bytes, as controls keep their state there.
+    if (static_cast<size_t>(index) + 2 > w->extra.size())
+      return 0;
+    return static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
+  }
   switch (index) {
     case GWW_HINSTANCE:
       return w->instance.value;
@@ -712,26 +719,13 @@ WORD GetWindowWord(HWND hwnd, int index) {
     case GWW_ID:
       return w->id;
     default:
-      break;
+      return 0;
   }
-  if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size())
-    return 0;
-  return static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
 }
 
-WORD SetWindowWord(HWND hwnd, int index, WORD value) {
-  Window* w = FindWindowRecord(hwnd);
-  if (!w)
-    return 0;
-  if (index >= 0) {
-    // The window's extra bytes, as controls keep their state there.
-    if (static_cast<size_t>(index) + 2 > w->extra.size())
-      return 0;
-    WORD old = static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
-    w->extra[index] = LOBYTE(value);
-    w->extra[index + 1] = HIBYTE(value);
-    return old;
-  }
+namespace {
+// The words at negative indexes: fields of the record itself.
+__attribute__((noinline)) WORD SetWindowField(HWND hwnd, Window* w, int index, WORD value) {
   WORD old = GetWindowWord(hwnd, index);
   switch (index) {
     case GWW_HINSTANCE:
@@ -749,6 +743,23 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
     default:
       return 0;
   }
+}
+}  // namespace
+
+WORD SetWindowWord(HWND hwnd, int index, WORD value) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w)
+    return 0;
+  if (index < 0)
+    return SetWindowField(hwnd, w, index, value);
+  // The window's extra bytes, as controls keep their state there (a control sets its word on
+  // every step of a long loop: this road calls nothing).
+  if (static_cast<size_t>(index) + 2 > w->extra.size())
+    return 0;
+  WORD old = static_cast<WORD>(w->extra[index] | (w->extra[index + 1] << 8));
+  w->extra[index] = LOBYTE(value);
+  w->extra[index + 1] = HIBYTE(value);
+  return old;
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
