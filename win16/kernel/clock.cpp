@@ -53,6 +53,14 @@ DWORD CoarseClockNow() {
   return static_cast<DWORD>(static_cast<uint64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
 }
 
+DWORD TickCountNow() {
+  if (State().isVirtual)
+    return State().virtualNow;
+  DWORD now = CoarseClockNow();
+  keptCoarseReading.store(kCoarseReadingKept | now, std::memory_order_relaxed);
+  return now;
+}
+
 DWORD CoarseClockResolution() {
   static const DWORD resolution = [] {
     timespec r{};

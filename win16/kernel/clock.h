@@ -2,6 +2,9 @@
 // that tests advance by hand.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "win16/types.h"
 
 namespace win16 {
@@ -22,5 +25,30 @@ void ClockSleep(DWORD ms);
 // only need to know whether a moment may have come. Not virtual: tests' time does not move it.
 DWORD CoarseClockNow();
 DWORD CoarseClockResolution();
+
+// The tick count as the program reads it (GetTickCount): the virtual clock when it runs, else the
+// coarse clock. A reading of the coarse clock is kept for the next look at the queue: a loop
+// that reads the tick count and then looks at its queue (the usual idle loop; the updater's
+// progress reports between every kilobyte) reads the clock once a pass, not twice.
+DWORD TickCountNow();
+
+// The reading TickCountNow kept, in the low 32 bits, and whether it is still to be handed out,
+// in bit 32. Relaxed: a reading handed out twice, or passed over, only costs a look.
+inline constexpr uint64_t kCoarseReadingKept = uint64_t{1} << 32;
+inline constinit std::atomic<uint64_t> keptCoarseReading{0};
+
+// What a look at the queue goes by: the reading that TickCountNow kept, handed out once, else a
+// fresh one. A kept reading is older than the look by whatever the program did in between; a
+// look that takes it for its own tick acts as it would have then, and the next look, with a
+// reading of its own or a newer one, catches up. (Any thread may call either; the reading is
+// always one that was taken.) Inline: it is the first step of every look.
+inline DWORD CoarseClockForLook() {
+  uint64_t kept = keptCoarseReading.load(std::memory_order_relaxed);
+  if (kept & kCoarseReadingKept) {
+    keptCoarseReading.store(kept & ~kCoarseReadingKept, std::memory_order_relaxed);
+    return static_cast<DWORD>(kept);
+  }
+  return CoarseClockNow();
+}
 
 }  // namespace win16

@@ -18,7 +18,8 @@ DWORD GetWinFlags() {
 
 // The coarse clock (the system's tick, a few milliseconds) is still finer than the 55 ms timer
 // tick GetTickCount counted on Windows 3.1, and reading it costs a fraction of the exact
-// clock's read: the updater reads the count between every kilobyte of its error detection code.
+// clock's read: the updater reads the count between every kilobyte of its error detection code,
+// and the look at the queue that follows goes by the same reading.
 DWORD GetTickCount() {
-  return win16::VirtualClockActive() ? win16::ClockNow() : win16::CoarseClockNow();
+  return win16::TickCountNow();
 }

@@ -210,11 +210,10 @@ bool WaitOnce(int timeoutMs) {
   return false;
 }
 
-void LookAtSources() {
-  DWORD tick = CoarseClockNow();
-  if (tick == lastLook)
+void LookAtSources(DWORD coarseNow) {
+  if (coarseNow == lastLook)
     return;
-  lastLook = tick;
+  lastLook = coarseNow;
   WaitState& w = W();
   if (w.epoll < 0)
     return;

@@ -48,8 +48,8 @@ bool WaitOnceReal(int timeoutMs);
 
 // Looks at the sources without blocking and runs what is ready, and the due deadlines; at most
 // once per tick of the coarse clock (a few ms), so that a loop that looks often makes no system
-// call on most looks.
-void LookAtSources();
+// call on most looks. `coarseNow` is the look's reading of the coarse clock (CoarseClockForLook).
+void LookAtSources(DWORD coarseNow);
 
 // Runs the deadlines whose time has come, without looking at the sources: for a call into the
 // platform made on the program's thread in the middle of work that neither waits nor looks at the

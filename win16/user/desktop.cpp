@@ -27,7 +27,8 @@ struct Desktop {
   std::vector<RECT> damage;   // changed, not yet composed
   std::vector<RECT> unshown;  // composed, not yet presented
   bool presented = false;
-  DWORD lastPresent = 0;
+  DWORD lastPresent = 0;        // on the exact clock
+  DWORD lastPresentCoarse = 0;  // the coarse clock then (on the host's clock only)
   DWORD frameMs = 16;
   // While a present waits for the refresh: until the coarse clock shows this, it surely is not
   // due yet, and a look need not read the exact clock (on the host's clock only).
@@ -110,8 +111,9 @@ IconTitle LayoutIconTitle(const Window& w) {
   int screen = D().framebuffer.Width();
   x = std::max(0, std::min(x, screen - widest - 2));
   int y = sr.bottom + 2;
-  t.box = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + widest + 2),
-               static_cast<int16_t>(y + t.lineHeight * static_cast<int>(t.lines.size()))};
+  t.box =
+      RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + widest + 2),
+           static_cast<int16_t>(y + t.lineHeight * static_cast<int>(t.lines.size()))};
   return t;
 }
 
@@ -264,8 +266,13 @@ bool NextPresent(void* context, DWORD* at) {
   return true;
 }
 
+void Flush(DWORD coarseNow);
+
+// The wait returns at the exact time NextPresent named: the present is due by the exact clock,
+// whatever a coarse reading would say.
 void PresentNow(void*) {
-  FlushDisplay();
+  if (Pending(D()))
+    Flush(CoarseClockNow());
 }
 
 // Input that the display's descriptor announces is queued at once, in any wait: the records wait
@@ -344,20 +351,45 @@ void MarkWindowDamage(const Window& w) {
   }
 }
 
-void FlushDisplay() {
-  Desktop& d = D();
+namespace {
+
+// Whether a present may be due: something is unshown, and the coarse clock (the caller's reading
+// in `coarseNow`, or read here when that is null and it is needed) does not yet say that it
+// surely is not. Kept apart from the present itself, so that a look at the queue while a
+// present waits for the refresh costs a few loads.
+bool MayPresent(const Desktop& d, const DWORD* coarseNow) {
   if (!Pending(d))
-    return;
+    return false;
+  if (d.waitingCoarse && !VirtualClockActive()) {
+    DWORD coarse = coarseNow ? *coarseNow : CoarseClockNow();
+    if (static_cast<int32_t>(coarse - d.coarseNotBefore) < 0)
+      return false;
+  }
+  return true;
+}
+
+// Presents what is unshown if the refresh allows it: one refresh after the last present, on the
+// exact clock, or on the coarse clock (`coarseNow`, the caller's reading) one refresh after its
+// reading at the last present. The coarse clock moves in steps of its resolution, so a loop that
+// keeps drawing is shown at the step that completes the refresh (a refresh apart on the coarse
+// clock, as often as the exact rule would show it) without an exact reading on every look in
+// the last step before it: that reading costs several times a look at the queue.
+__attribute__((noinline)) void Flush(DWORD coarseNow) {
+  Desktop& d = D();
   bool hostClock = !VirtualClockActive();
-  if (d.waitingCoarse && hostClock &&
-      static_cast<int32_t>(CoarseClockNow() - d.coarseNotBefore) < 0)
-    return;
   DWORD now = ClockNow();
-  if (d.presented && now - d.lastPresent < d.frameMs) {
-    // The wait's deadline presents it when the refresh allows; looks until then are cheap.
-    DWORD left = d.frameMs - (now - d.lastPresent);
-    d.waitingCoarse = hostClock && left > CoarseClockResolution();
-    d.coarseNotBefore = CoarseClockNow() + left - CoarseClockResolution();
+  bool due = !d.presented || now - d.lastPresent >= d.frameMs ||
+             (hostClock && static_cast<int32_t>(coarseNow - d.lastPresentCoarse) >=
+                               static_cast<int32_t>(d.frameMs));
+  if (!due) {
+    // The wait's deadline presents it when the refresh allows; looks until then are cheap. The
+    // coarse clock lies less than its resolution behind the exact one, so before it passes
+    // (exact due time - resolution) the present surely is not due, nor before it reaches its own
+    // rule's time; the earlier of the two opens the way again.
+    DWORD byExact = d.lastPresent + d.frameMs - CoarseClockResolution() + 1;
+    DWORD byCoarse = d.lastPresentCoarse + d.frameMs;
+    d.coarseNotBefore = static_cast<int32_t>(byCoarse - byExact) < 0 ? byCoarse : byExact;
+    d.waitingCoarse = hostClock && static_cast<int32_t>(d.coarseNotBefore - coarseNow) > 0;
     return;
   }
   d.waitingCoarse = false;
@@ -368,8 +400,22 @@ void FlushDisplay() {
   d.unshown.clear();
   d.presented = true;
   d.lastPresent = now;
+  // Read afresh: a look's reading may be older than the present (see CoarseClockForLook).
+  d.lastPresentCoarse = hostClock ? CoarseClockNow() : 0;
   d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(),
                      rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace
+
+void FlushDisplay() {
+  if (MayPresent(D(), nullptr))
+    Flush(CoarseClockNow());
+}
+
+void FlushDisplayAt(DWORD coarseNow) {
+  if (MayPresent(D(), &coarseNow))
+    Flush(coarseNow);
 }
 
 const gdi::Surface& DesktopSurface() {

@@ -41,9 +41,7 @@ CrossThreadPosts& Inbox() {
 
 constinit std::atomic<bool> inboxHoldsMessages{false};
 
-void TakeCrossThreadPosts() {
-  if (!inboxHoldsMessages.load(std::memory_order_acquire))
-    return;
+__attribute__((noinline)) void TakeCrossThreadPostsNow() {
   CrossThreadPosts& inbox = Inbox();
   std::deque<MSG> taken;
   {
@@ -62,6 +60,11 @@ void TakeCrossThreadPosts() {
   }
 }
 
+void TakeCrossThreadPosts() {
+  if (inboxHoldsMessages.load(std::memory_order_acquire))
+    TakeCrossThreadPostsNow();
+}
+
 void PostFromOtherThread(const MSG& message) {
   CrossThreadPosts& inbox = Inbox();
   {
@@ -72,14 +75,10 @@ void PostFromOtherThread(const MSG& message) {
   WakeWait();
 }
 
-bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+// What the queue holds, in the order it is handed out: posted messages, input, paint, timers.
+__attribute__((noinline)) bool FetchQueued(MSG* out, HWND filter, UINT first, UINT last,
+                                           bool remove) {
   auto& s = State();
-  TakeCrossThreadPosts();
-  // The sources (display input, the instance socket) are looked at only now and then; in
-  // between, only what is already in memory is looked at, so a look makes no system call.
-  LookAtSources();
-  if (display::Backend* backend = Backend(); backend && backend->InputPending())
-    PollBackend();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     bool quit = it->message == WM_QUIT;
     if (!InRange(it->message, first, last))
@@ -117,6 +116,26 @@ bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (InRange(WM_TIMER, first, last) && !s.timers.empty() && TakeDueTimer(out, filter, remove))
     return true;
   return false;
+}
+
+// Takes in what has arrived for the queue (other threads' posts, the sources, display input) and
+// says whether the queue holds anything at all. `coarseNow`: the look's reading of the coarse
+// clock. Apart from the message's arguments, so that the look at an empty queue (the common case
+// of a loop that pumps between pieces of work) stays a handful of loads and calls.
+bool Gather(DWORD coarseNow) {
+  TakeCrossThreadPosts();
+  // The sources (display input, the instance socket) are looked at only now and then; in
+  // between, only what is already in memory is looked at, so a look makes no system call.
+  LookAtSources(coarseNow);
+  if (display::Backend* backend = Backend(); backend && backend->InputPending())
+    PollBackend();
+  const UserState* s = StateIfMade();
+  return s &&
+         (!s->posted.empty() || !s->rawInput.empty() || s->paintMayBePending || !s->timers.empty());
+}
+
+inline bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove, DWORD coarseNow) {
+  return Gather(coarseNow) && FetchQueued(out, filter, first, last, remove);
 }
 
 int Earliest(int a, int b) {
@@ -290,14 +309,16 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
   if (!msg)
     return FALSE;
   bool remove = flags & PM_REMOVE;
-  FlushDisplay();
-  if (Fetch(msg, hwnd, first, last, remove))
+  // One reading of the clock serves the whole look (often the one GetTickCount just made).
+  DWORD tick = win16::CoarseClockForLook();
+  FlushDisplayAt(tick);
+  if (Fetch(msg, hwnd, first, last, remove, tick))
     return TRUE;
   if (flags & PM_NOYIELD)
     return FALSE;
-  if (RunUserIdleHook() && Fetch(msg, hwnd, first, last, remove))
+  if (RunUserIdleHook() && Fetch(msg, hwnd, first, last, remove, win16::CoarseClockNow()))
     return TRUE;
-  if (YieldToOutsideWork() && Fetch(msg, hwnd, first, last, remove))
+  if (YieldToOutsideWork() && Fetch(msg, hwnd, first, last, remove, win16::CoarseClockNow()))
     return TRUE;
   return FALSE;
 }
@@ -306,8 +327,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   if (!msg)
     return FALSE;
   for (;;) {
-    FlushDisplay();
-    if (Fetch(msg, hwnd, first, last, true))
+    DWORD tick = win16::CoarseClockForLook();
+    FlushDisplayAt(tick);
+    if (Fetch(msg, hwnd, first, last, true, tick))
       return msg->message == WM_QUIT ? FALSE : TRUE;
     // The program waits for input: where a close that the host asked for is carried out.
     if (StepHostClose())
@@ -321,8 +343,9 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 void WaitMessage() {
   MSG msg;
   for (;;) {
-    FlushDisplay();
-    if (Fetch(&msg, HWND(), 0, 0, false))
+    DWORD tick = win16::CoarseClockForLook();
+    FlushDisplayAt(tick);
+    if (Fetch(&msg, HWND(), 0, 0, false, tick))
       return;
     if (RunUserIdleHook())
       continue;
