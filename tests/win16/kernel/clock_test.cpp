@@ -33,4 +33,26 @@ TEST(Clock, HostClockMovesForwardAtTheSystemTick) {
   EXPECT_LE(static_cast<DWORD>(exact - count), tick);
 }
 
+// The look at the queue that follows GetTickCount goes by its reading, once; the next look reads
+// the clock again, so a kept reading never holds a look back for more than one look.
+TEST(Clock, ALookTakesTheTickCountsReadingOnce) {
+  win16::UseVirtualClock(false);
+  DWORD count = GetTickCount();
+  // Until the coarse clock has moved on: the kept reading is then told apart from a fresh one.
+  DWORD later = count;
+  for (int i = 0; i < 1000 && later == count; ++i) {
+    win16::ClockSleep(1);
+    later = win16::CoarseClockNow();
+  }
+  ASSERT_NE(later, count) << "the coarse clock did not move in a second";
+  EXPECT_EQ(win16::CoarseClockForLook(), count);
+  EXPECT_NE(win16::CoarseClockForLook(), count);
+
+  // The virtual clock keeps nothing for a look: looks go by the host's coarse clock.
+  win16::UseVirtualClock(true, 5);
+  EXPECT_EQ(GetTickCount(), 5u);
+  EXPECT_NE(win16::CoarseClockForLook(), 5u);
+  win16::UseVirtualClock(false);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "test_window.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/wait.h"
 
@@ -211,6 +212,35 @@ TEST_F(PaintingTest, ChangesArePresentedAtOnceAtMostOncePerRefresh) {
   EXPECT_EQ(win16::ClockNow() - before, 16u);  // one refresh after the last present, not later
   EXPECT_EQ(display.PresentCount(), presented + 2);
   EXPECT_EQ(display.Pixel(16, 15), 0x00FF00u);
+}
+
+// On the host's clock a loop that draws and looks at its queue without pause (an update's
+// progress) is shown again and again, never more often than the refresh allows: presents fall
+// due on the coarse clock too, whose steps may bring one a step early, never closer.
+TEST_F(PaintingTest, DrawingWithoutPauseIsShownOncePerRefreshOnTheHostClock) {
+  HWND w = Shown(10, 10, 50, 50);
+  auto& display = desktop_->Backend();
+  win16::UseVirtualClock(false);
+  const DWORD frame = 1000 / display.RefreshRate();
+  const DWORD step = win16::CoarseClockResolution();
+  std::vector<DWORD> presents;  // the exact clock at each
+  int seen = display.PresentCount();
+  const DWORD start = win16::ClockNow();
+  MSG msg;
+  for (int i = 0; presents.size() < 8 && win16::ClockNow() - start < 10000; ++i) {
+    HDC dc = GetDC(w);
+    SetPixel(dc, i % 50, 0, RGB(i & 0xFF, 0, 0));
+    ReleaseDC(w, dc);
+    GetTickCount();  // as a progress report reads it before it pumps
+    PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE);
+    if (display.PresentCount() != seen) {
+      seen = display.PresentCount();
+      presents.push_back(win16::ClockNow());
+    }
+  }
+  ASSERT_EQ(presents.size(), 8u) << "the drawing was not shown while it went on";
+  for (size_t k = 1; k < presents.size(); ++k)
+    EXPECT_GE(presents[k] - presents[k - 1], frame - step) << "present " << k;
 }
 
 TEST_F(PaintingTest, WhatWindows31ShowsAtOnceIsPresentedWithoutALookAtTheQueue) {
