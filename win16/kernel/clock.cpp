@@ -10,16 +10,8 @@
 namespace win16 {
 namespace {
 
-struct ClockState {
-  bool isVirtual = false;
-  DWORD virtualNow = 0;
-};
-
-// Read on every GetTickCount: a plain object, ready before anything runs.
-constinit ClockState clockState;
-
-ClockState& State() {
-  return clockState;
+clock_detail::ClockState& State() {
+  return clock_detail::clockState;
 }
 
 DWORD HostNow() {
@@ -45,20 +37,6 @@ bool VirtualClockActive() {
 
 void AdvanceVirtualClock(DWORD ms) {
   State().virtualNow += ms;
-}
-
-DWORD CoarseClockNow() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<DWORD>(static_cast<uint64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
-}
-
-DWORD TickCountNow() {
-  if (State().isVirtual)
-    return State().virtualNow;
-  DWORD now = CoarseClockNow();
-  keptCoarseReading.store(kCoarseReadingKept | now, std::memory_order_relaxed);
-  return now;
 }
 
 DWORD CoarseClockResolution() {

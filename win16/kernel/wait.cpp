@@ -45,9 +45,7 @@ struct WaitState {
   }
 };
 
-// Asked on every look at the queue, so kept apart from the state made on first use.
-constinit std::atomic<int> outsideWork{0};
-constinit DWORD lastLook = 0;
+using wait_detail::outsideWork;
 
 // Made on first use from whichever thread comes first; the descriptors never change after.
 WaitState& W() {
@@ -178,10 +176,6 @@ void EndOutsideWork() {
   WakeWait();
 }
 
-bool OutsideWorkPending() {
-  return outsideWork.load(std::memory_order_acquire) > 0;
-}
-
 bool WaitOnceReal(int timeoutMs) {
   WaitState& w = W();
   if (w.epoll < 0)
@@ -210,10 +204,8 @@ bool WaitOnce(int timeoutMs) {
   return false;
 }
 
-void LookAtSources(DWORD coarseNow) {
-  if (coarseNow == lastLook)
-    return;
-  lastLook = coarseNow;
+void wait_detail::LookAtSourcesNow(DWORD coarseNow) {
+  lastSourcesLook = coarseNow;
   WaitState& w = W();
   if (w.epoll < 0)
     return;

@@ -3,9 +3,19 @@
 // thread at a time of its own (the display's next present).
 #pragma once
 
+#include <atomic>
+
 #include "win16/types.h"
 
 namespace win16 {
+
+// What every look at the queue asks before anything else, kept where the inline checks below
+// can read it without a call (a loop that reports progress every kilobyte looks that often).
+namespace wait_detail {
+inline constinit std::atomic<int> outsideWork{0};
+inline constinit DWORD lastSourcesLook = 0;
+void LookAtSourcesNow(DWORD coarseNow);
+}  // namespace wait_detail
 
 // A descriptor the wait watches (readable, level-triggered) and what to do when it is readable:
 // `ready` runs on the program's thread, from a wait or from a look. Every source of the process
@@ -35,7 +45,9 @@ bool TakeWake();
 // wait until it completes. EndOutsideWork may be called from any thread and wakes the wait.
 void BeginOutsideWork();
 void EndOutsideWork();
-bool OutsideWorkPending();
+inline bool OutsideWorkPending() {
+  return wait_detail::outsideWork.load(std::memory_order_acquire) > 0;
+}
 
 // Blocks until a source turns readable, WakeWait is called, a deadline falls due or `timeoutMs`
 // pass (negative: no limit); runs the procedures of the ready sources and the due deadlines.
@@ -49,7 +61,10 @@ bool WaitOnceReal(int timeoutMs);
 // Looks at the sources without blocking and runs what is ready, and the due deadlines; at most
 // once per tick of the coarse clock (a few ms), so that a loop that looks often makes no system
 // call on most looks. `coarseNow` is the look's reading of the coarse clock (CoarseClockForLook).
-void LookAtSources(DWORD coarseNow);
+inline void LookAtSources(DWORD coarseNow) {
+  if (coarseNow != wait_detail::lastSourcesLook)
+    wait_detail::LookAtSourcesNow(coarseNow);
+}
 
 // Runs the deadlines whose time has come, without looking at the sources: for a call into the
 // platform made on the program's thread in the middle of work that neither waits nor looks at the

@@ -30,10 +30,8 @@ struct Desktop {
   DWORD lastPresent = 0;        // on the exact clock
   DWORD lastPresentCoarse = 0;  // the coarse clock then (on the host's clock only)
   DWORD frameMs = 16;
-  // While a present waits for the refresh: until the coarse clock shows this, it surely is not
-  // due yet, and a look need not read the exact clock (on the host's clock only).
-  bool waitingCoarse = false;
-  DWORD coarseNotBefore = 0;
+  // Whether anything is unshown, and while a present waits for the refresh, are kept in
+  // presentGate (user_internal.h), where the look at the queue reads them.
 };
 
 // A plain object rather than one made on first use: every look at the queue asks it whether
@@ -257,6 +255,11 @@ bool Pending(const Desktop& d) {
   return d.open && (!d.damage.empty() || !d.unshown.empty());
 }
 
+// Called after every change of the damage lists or of the desktop's being open.
+void NotePending(const Desktop& d) {
+  presentGate.pending = Pending(d);
+}
+
 // The wait's deadline: the next present that the refresh allows, while anything is unshown.
 bool NextPresent(void* context, DWORD* at) {
   const Desktop& d = *static_cast<Desktop*>(context);
@@ -283,10 +286,6 @@ void DisplayReadable(void*) {
 
 }  // namespace
 
-display::Backend* Backend() {
-  return D().open ? D().backend.get() : nullptr;
-}
-
 bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int height, int scale) {
   Desktop& d = D();
   if (d.open)
@@ -298,9 +297,11 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
   d.backend = std::move(backend);
   d.framebuffer.Resize(width, height, 0);
   d.open = true;
+  openBackend = d.backend.get();
   d.presented = false;
   d.damage.clear();
   d.unshown.clear();
+  presentGate = PresentGate{};
   int rate = d.backend->RefreshRate();
   d.frameMs = static_cast<DWORD>(1000 / (rate > 0 ? rate : 60));
   AddWaitDeadline(WaitDeadline{&NextPresent, &PresentNow, &d});
@@ -339,6 +340,7 @@ void MarkDamage(const RECT& screen) {
   if (c.right <= c.left || c.bottom <= c.top)
     return;
   AddRect(d.damage, c);
+  presentGate.pending = true;
 }
 
 void MarkWindowDamage(const Window& w) {
@@ -357,12 +359,13 @@ namespace {
 // in `coarseNow`, or read here when that is null and it is needed) does not yet say that it
 // surely is not. Kept apart from the present itself, so that a look at the queue while a
 // present waits for the refresh costs a few loads.
-bool MayPresent(const Desktop& d, const DWORD* coarseNow) {
-  if (!Pending(d))
+bool MayPresent(const DWORD* coarseNow) {
+  const PresentGate& g = presentGate;
+  if (!g.pending)
     return false;
-  if (d.waitingCoarse && !VirtualClockActive()) {
+  if (g.waitingCoarse && !VirtualClockActive()) {
     DWORD coarse = coarseNow ? *coarseNow : CoarseClockNow();
-    if (static_cast<int32_t>(coarse - d.coarseNotBefore) < 0)
+    if (static_cast<int32_t>(coarse - g.coarseNotBefore) < 0)
       return false;
   }
   return true;
@@ -388,11 +391,12 @@ __attribute__((noinline)) void Flush(DWORD coarseNow) {
     // rule's time; the earlier of the two opens the way again.
     DWORD byExact = d.lastPresent + d.frameMs - CoarseClockResolution() + 1;
     DWORD byCoarse = d.lastPresentCoarse + d.frameMs;
-    d.coarseNotBefore = static_cast<int32_t>(byCoarse - byExact) < 0 ? byCoarse : byExact;
-    d.waitingCoarse = hostClock && static_cast<int32_t>(d.coarseNotBefore - coarseNow) > 0;
+    PresentGate& g = presentGate;
+    g.coarseNotBefore = static_cast<int32_t>(byCoarse - byExact) < 0 ? byCoarse : byExact;
+    g.waitingCoarse = hostClock && static_cast<int32_t>(g.coarseNotBefore - coarseNow) > 0;
     return;
   }
-  d.waitingCoarse = false;
+  presentGate.waitingCoarse = false;
   ComposeDamage();
   std::vector<display::DamageRect> rects;
   for (const RECT& r : d.unshown)
@@ -404,18 +408,18 @@ __attribute__((noinline)) void Flush(DWORD coarseNow) {
   d.lastPresentCoarse = hostClock ? CoarseClockNow() : 0;
   d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(),
                      rects.data(), static_cast<int>(rects.size()));
+  NotePending(d);
 }
 
 }  // namespace
 
 void FlushDisplay() {
-  if (MayPresent(D(), nullptr))
+  if (MayPresent(nullptr))
     Flush(CoarseClockNow());
 }
 
-void FlushDisplayAt(DWORD coarseNow) {
-  if (MayPresent(D(), &coarseNow))
-    Flush(coarseNow);
+void FlushDisplayNow(DWORD coarseNow) {
+  Flush(coarseNow);
 }
 
 const gdi::Surface& DesktopSurface() {
@@ -468,10 +472,12 @@ void CloseDesktop() {
   RemoveWaitDeadline(&d);
   if (d.backend && d.backend->InputDescriptor() >= 0)
     RemoveWaitSource(d.backend->InputDescriptor());
+  openBackend = nullptr;
   d.backend.reset();
   d.open = false;
   d.damage.clear();
   d.unshown.clear();
+  presentGate = PresentGate{};
 }
 
 }  // namespace win16::user

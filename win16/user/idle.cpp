@@ -5,8 +5,8 @@
 namespace win16 {
 
 namespace {
+// The procedure itself lives in idle_detail::hookProc, where the inline check reads it.
 struct Hook {
-  IdleHookProc proc = nullptr;
   void* context = nullptr;
   bool running = false;
   bool wake = false;
@@ -20,17 +20,18 @@ Hook& H() {
 }  // namespace
 
 void SetUserIdleHook(IdleHookProc hook, void* context) {
-  H().proc = hook;
+  idle_detail::hookProc = hook;
   H().context = context;
 }
 
-bool RunUserIdleHook() {
+bool idle_detail::RunSetHook() {
   Hook& h = H();
-  if (!h.proc || h.running)
+  IdleHookProc proc = idle_detail::hookProc;
+  if (!proc || h.running)
     return false;
   h.running = true;
   h.wake = false;
-  bool acted = h.proc(h.context);
+  bool acted = proc(h.context);
   h.running = false;
   return acted;
 }
@@ -44,7 +45,7 @@ void WakeIdleHookAt(DWORD at) {
 
 bool IdleHookWakeTime(DWORD* at) {
   const Hook& h = H();
-  if (!h.proc || !h.wake)
+  if (!idle_detail::hookProc || !h.wake)
     return false;
   *at = h.wakeAt;
   return true;
@@ -52,6 +53,7 @@ bool IdleHookWakeTime(DWORD* at) {
 
 namespace user {
 void ResetIdleHook() {
+  idle_detail::hookProc = nullptr;
   H() = Hook{};
 }
 }  // namespace user

@@ -15,7 +15,14 @@ void SetUserIdleHook(IdleHookProc hook, void* context);
 // PeekMessage (unless PM_NOYIELD), so loops that poll while they work (an update pumping between
 // SCSI polls) run it too.
 // Returns the hook's result, false when there is none. Not re-entered while it runs.
-bool RunUserIdleHook();
+// Inline for the common case of no hook: every look at an empty queue asks.
+namespace idle_detail {
+inline constinit IdleHookProc hookProc = nullptr;
+bool RunSetHook();
+}  // namespace idle_detail
+inline bool RunUserIdleHook() {
+  return idle_detail::hookProc && idle_detail::RunSetHook();
+}
 
 // Called by a hook that found nothing to do yet: the wait that follows returns by `at` (on
 // ClockNow's clock) at the latest, so the hook runs again then even if nothing arrives. Each run

@@ -121,8 +121,8 @@ __attribute__((noinline)) bool FetchQueued(MSG* out, HWND filter, UINT first, UI
 // Takes in what has arrived for the queue (other threads' posts, the sources, display input) and
 // says whether the queue holds anything at all. `coarseNow`: the look's reading of the coarse
 // clock. Apart from the message's arguments, so that the look at an empty queue (the common case
-// of a loop that pumps between pieces of work) stays a handful of loads and calls.
-bool Gather(DWORD coarseNow) {
+// of a loop that pumps between pieces of work) stays a handful of loads and no call.
+__attribute__((always_inline)) inline bool Gather(DWORD coarseNow) {
   TakeCrossThreadPosts();
   // The sources (display input, the instance socket) are looked at only now and then; in
   // between, only what is already in memory is looked at, so a look makes no system call.
