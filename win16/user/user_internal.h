@@ -44,7 +44,7 @@ struct Window {
   std::vector<BYTE> extra;
   std::vector<HWND> children;  // topmost first
   // The child that GetDlgItem last found here, and for which id: the answer while no child list
-  // and no control id has changed since (UserState::childrenStamp), so that a loop asking for the
+  // and no control id has changed since (childrenStamp), so that a loop asking for the
   // same control again and again does not search the children each time.
   uint32_t dlgItemStamp = 0;
   WORD dlgItemId = 0;
@@ -135,11 +135,12 @@ struct UserState {
   // shown, restored, restyled or drawing again), cleared by a search that finds none, so that a
   // look at the queue walks the windows only when there may be something to find.
   bool paintMayBePending = true;
-
-  // Changes whenever a child list or a control id changes (NoteChildrenChanged); never 0, so a
-  // fresh window's GetDlgItem answer (stamp 0) is never taken for a valid one.
-  uint32_t childrenStamp = 1;
 };
+
+// Changes whenever a child list or a control id changes (NoteChildrenChanged); never 0, so a
+// fresh window's GetDlgItem answer (stamp 0) is never taken for a valid one. Beside the state,
+// not in it: GetDlgItem compares it on every call.
+inline constinit uint32_t childrenStamp = 1;
 
 // The one instance, made on first use; State() is inline (every look at the queue reaches for
 // it many times) and reads a plain pointer, not a guarded static: its first call goes out of
@@ -158,12 +159,13 @@ inline UserState* StateIfMade() {
 }
 
 // Lookups. Window() is null for handles that are not (or no longer) windows.
+// The window table as lookups read it: byHandle's elements and their number, kept beside it by
+// the functions that change it, so that a lookup is two dependent loads (a control's words are
+// read and written between every kilobyte of a long loop).
+inline constinit Window* const* windowTable = nullptr;
+inline constinit size_t windowTableSize = 0;
 inline Window* FindWindowRecord(HWND hwnd) {
-  UserState* s = StateIfMade();
-  if (!s)
-    return nullptr;
-  const auto& table = s->byHandle;
-  return hwnd.value < table.size() ? table[hwnd.value] : nullptr;
+  return hwnd.value < windowTableSize ? windowTable[hwnd.value] : nullptr;
 }
 void AddWindowRecord(WORD handle, std::unique_ptr<Window> record);
 void RemoveWindowRecord(WORD handle);
@@ -206,9 +208,8 @@ inline void NotePaintMayBePending() {
 }
 // Called wherever a window's children, their order or a control id changes.
 inline void NoteChildrenChanged() {
-  auto& s = State();
-  if (++s.childrenStamp == 0)
-    s.childrenStamp = 1;
+  if (++childrenStamp == 0)
+    childrenStamp = 1;
 }
 void MarkDamage(const RECT& screen);
 void MarkWindowDamage(const Window& w);

@@ -15,6 +15,8 @@ void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
   if (s.byHandle.size() <= handle)
     s.byHandle.resize(handle + 1u, nullptr);
   s.byHandle[handle] = record.get();
+  windowTable = s.byHandle.data();
+  windowTableSize = s.byHandle.size();
   s.windows[handle] = std::move(record);
   NoteChildrenChanged();
 }
@@ -31,6 +33,8 @@ void ClearWindowRecords() {
   auto& s = State();
   s.windows.clear();
   s.byHandle.clear();
+  windowTable = nullptr;
+  windowTableSize = 0;
   NoteChildrenChanged();
 }
 
@@ -644,12 +648,11 @@ HWND GetDlgItem(HWND dialog, int id) {
   Window* w = FindWindowRecord(dialog);
   if (!w)
     return HWND();
-  const auto& s = *StateIfMade();  // made: it holds the dialog
-  if (w->dlgItemStamp == s.childrenStamp && w->dlgItemId == static_cast<WORD>(id))
+  if (w->dlgItemStamp == childrenStamp && w->dlgItemId == static_cast<WORD>(id))
     return w->dlgItem;
   for (HWND c : w->children) {
     if (Window* cw = FindWindowRecord(c); cw && cw->id == static_cast<WORD>(id)) {
-      w->dlgItemStamp = s.childrenStamp;
+      w->dlgItemStamp = childrenStamp;
       w->dlgItemId = static_cast<WORD>(id);
       w->dlgItem = c;
       return c;
