@@ -1,7 +1,8 @@
 // The error detection code over 16 MB as an update computes it (inside the real progress dialog
 // over the main dialog, its progress reported every 1 KB through the platform's message queue,
 // on a headless desktop and the host's clock, with the instance socket served as the program
-// serves it), against the kernel alone over the same bytes; and one look at the empty queue.
+// serves it), against the kernel alone over the same bytes; and, for a profile of what a
+// report costs, one look at the empty queue and the pieces of a report.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -109,6 +110,48 @@ void LookAtEmptyQueue(benchmark::State& state) {
   }
 }
 
+// The pieces of one progress report, each on its own (for a profile of the dialog's cost): the
+// updater's lookup of the bar, the bar's word read and written, the tick count, a report that
+// leaves the bar as it is, and a report that moves it (a repaint of the bar, pumped).
+void ReportPartGetDlgItem(benchmark::State& state) {
+  Windows();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GetDlgItem(ProgressWindow(), IDC_PERCENT_GRAPH));
+  }
+}
+
+void ReportPartWindowWord(benchmark::State& state) {
+  Windows();
+  HWND graph = GetDlgItem(ProgressWindow(), IDC_PERCENT_GRAPH);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GetWindowWord(graph, 0));
+    SetWindowWord(graph, 0, 7);
+  }
+}
+
+void ReportPartTickCount(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GetTickCount());
+  }
+}
+
+void ReportSameValue(benchmark::State& state) {
+  Windows();
+  ProgressPercent(7);
+  for (auto _ : state) {
+    ProgressPercent(7);
+  }
+}
+
+void ReportNewValue(benchmark::State& state) {
+  Windows();
+  WORD value = 0;
+  for (auto _ : state) {
+    value = static_cast<WORD>((value + 1) % 100);
+    ProgressPercent(value);
+  }
+}
+
 void EdcKernel16MB(benchmark::State& state) {
   const auto& b = Buffer();
   for (auto _ : state) {
@@ -123,3 +166,8 @@ BENCHMARK(EdcWithoutDialog16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EdcInProgressDialog16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(EdcKernel16MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(LookAtEmptyQueue);
+BENCHMARK(ReportPartGetDlgItem);
+BENCHMARK(ReportPartWindowWord);
+BENCHMARK(ReportPartTickCount);
+BENCHMARK(ReportSameValue);
+BENCHMARK(ReportNewValue);

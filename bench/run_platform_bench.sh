@@ -222,7 +222,8 @@ def edc():
     program = os.path.join(build, 'bench', 'platform_bench')
     if not os.path.exists(program):
         return None
-    out = subprocess.run([program, '--benchmark_repetitions=10', '--benchmark_format=json'],
+    out = subprocess.run([program, '--benchmark_filter=^Edc', '--benchmark_repetitions=10',
+                          '--benchmark_format=json'],
                          check=True, capture_output=True, text=True).stdout
     best = {}
     for b in json.loads(out)['benchmarks']:
