@@ -8,6 +8,7 @@
 #include "win16/kernel.h"
 #include "win16/testing/golden.h"
 #include "win16/testing/platform_hooks.h"
+#include "win16/testing/system_look.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 
@@ -107,8 +108,9 @@ TEST_F(AppDialogsOnDesktop, EveryControlIsCreatedWithItsClassAndText) {
   }
 }
 
-// The three dialogs exactly as their templates make them, in the flat look and, with DS_3DLOOK
-// set in a copy of the template, in the grey 3-D look; compared with the reviewed screenshots.
+// The three dialogs exactly as their templates make them, in the flat look of Windows 3.1 and,
+// with DS_3DLOOK set in a copy of the template, in the grey 3-D look on Windows 95; compared
+// with the reviewed screenshots.
 struct LookCase {
   WORD dialog;
   bool threeD;
@@ -120,6 +122,9 @@ class AppDialogLooks : public AppDialogsOnDesktop,
 
 TEST_P(AppDialogLooks, MatchReviewedScreenshots) {
   const LookCase& c = GetParam();
+  // Flat as Windows 3.1 draws the templates; 3-D as the program runs on Windows 95.
+  win16::testing::ScopedSystemLook look(c.threeD ? win16::SystemLook::Windows95
+                                                 : win16::SystemLook::Windows31);
   HRSRC found = FindResource(instance_, MAKEINTRESOURCE(c.dialog), RT_DIALOG);
   ASSERT_TRUE(found);
   HGLOBAL loaded = LoadResource(instance_, found);

@@ -12,9 +12,12 @@
 #include "win16/commdlg/file_dialog_template.h"
 #include "win16/commdlg/file_filter.h"
 #include "win16/commdlg/file_name_resolution.h"
+#include "win16/commdlg/folder_line.h"
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/system_look.h"
 #include "win16/user.h"
+#include "win16/user/look.h"
 
 namespace win16::commdlg {
 
@@ -121,7 +124,7 @@ bool Fill(HWND dialog, FileDialog* d, const std::string& folder) {
   SendMessage(files, WM_SETREDRAW, TRUE, 0);
   SendMessage(folders, WM_SETREDRAW, TRUE, 0);
   d->folder = folder;
-  SetDlgItemText(dialog, stc1, folder.c_str());
+  SetFolderLine(dialog, folder);
   SelectDriveOf(dialog, folder);
   return true;
 }
@@ -340,7 +343,7 @@ void Init(HWND dialog, FileDialog* d) {
   if (!Fill(dialog, d, folder)) {
     d->folder = folder;
     d->unreadFolder = folder;
-    SetDlgItemText(dialog, stc1, folder.c_str());
+    SetFolderLine(dialog, folder);
     SelectDriveOf(dialog, folder);
     PostMessage(dialog, kReportFirstFolder, 0, 0);
   }
@@ -415,6 +418,22 @@ HINSTANCE DialogInstance(const OPENFILENAME* ofn) {
   return {};
 }
 
+// Windows 95 draws the dialog in 3-D with its GUI font; Windows 3.1 keeps it flat (and the 3-D
+// controls library, where the owner registered, makes it 3-D in its bold font).
+FileDialogLook DialogLook() {
+  FileDialogLook look;
+  if (!Windows95Look())
+    return look;
+  look.threeD = true;
+  std::string face;
+  WORD points = 0;
+  if (win16::SystemDialogFont(face, points) && points > 0) {
+    look.face = face;
+    look.pointSize = points;
+  }
+  return look;
+}
+
 }  // namespace
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
@@ -448,7 +467,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     d.typeIndex = (index >= 1 && index <= static_cast<int>(d.types.size())) ? index - 1 : 0;
   }
 
-  std::vector<BYTE> bytes = FileDialogTemplate(d.title, save);
+  std::vector<BYTE> bytes = FileDialogTemplate(d.title, save, DialogLook());
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   void* data = block ? GlobalLock(block) : nullptr;
   if (!data) {

@@ -59,12 +59,15 @@ class TemplateWriter {
 
 }  // namespace
 
-std::vector<BYTE> FileDialogTemplate(const std::string& title, bool save) {
+std::vector<BYTE> FileDialogTemplate(const std::string& title, bool save,
+                                     const FileDialogLook& look) {
   constexpr DWORD kList = LBS_NOTIFY | LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
   constexpr DWORD kDrop = CBS_DROPDOWNLIST | CBS_AUTOHSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
   constexpr DWORD kButtonStyle = WS_GROUP | WS_TABSTOP;
-  TemplateWriter t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 36, 24, 264, 134, title, 8,
-                   "Arial");
+  // The layout stays that of Windows 3.1 in every look, as it did for 16-bit programs.
+  TemplateWriter t(
+      DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | (look.threeD ? DS_3DLOOK : 0), 36, 24,
+      264, 134, title, look.pointSize, look.face);
   t.Item(kStatic, stc3, SS_LEFT, 6, 6, 76, 9, "File &Name:");
   t.Item(kEdit, edt1, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 16, 90, 12, "");
   t.Item(kListBox, lst1, kList, 6, 32, 90, 68, "");

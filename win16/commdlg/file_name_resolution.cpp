@@ -86,6 +86,10 @@ size_t LastSeparator(const std::string& s) {
 
 }  // namespace
 
+std::vector<size_t> SeparatorOffsets(const std::string& path) {
+  return Separators(path);
+}
+
 TypedName InterpretTypedName(const std::string& folder, const std::string& typed) {
   TypedName out;
   std::string text = Trimmed(typed);

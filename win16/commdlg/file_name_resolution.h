@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace win16::commdlg {
 
@@ -25,6 +26,10 @@ PathKind KindOf(const std::string& fullDosPath);
 // The full path with every component that exists spelled as the host spells it ("c:\fw\new.hex"
 // finding C:/FW/NEW.HEX gives "C:\FW\NEW.HEX"); missing components keep their typed spelling.
 std::string ActualCase(const std::string& fullDosPath);
+
+// The byte offsets of the separators ('\' or '/') of a path, stepping over double-byte
+// characters whole (their second byte may be a backslash in code page 932).
+std::vector<size_t> SeparatorOffsets(const std::string& path);
 
 // "C:\FW\NEW.HEX" -> "C:\FW" and "NEW.HEX"; the root keeps its backslash ("C:\").
 std::string FolderPart(const std::string& fullDosPath);

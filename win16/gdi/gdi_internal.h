@@ -71,6 +71,10 @@ struct FontMetrics {
 };
 bool GetFontMetrics(HFONT font, FontMetrics& metrics);
 bool IsFont(HFONT font);
+// The font of the Windows 95 look's captions (bold), menus and message boxes (normal): the
+// profile's GUI font face and height, or Arial at 8 points where the profile has none, since
+// that system's interface font is there whatever the stock objects hold. Kept for the process.
+HFONT InterfaceFont(bool bold);
 // The size of a line of text (bytes in the system code page) in the font; height = the font's.
 SIZE MeasureText(HFONT font, const char* text, int count);
 // Draws one line with its top-left cell corner at surface point (x, y), in `color`, clipped to

@@ -173,6 +173,9 @@ HBRUSH SysColorBrush(int index) {
     record.permanent = true;
     record.logBrush = {BS_SOLID, GetSysColor(index), 0};
     h = AddObject(std::move(record)).value;
+  } else if (ObjectRecord* record = FindObject(HGDIOBJ(h))) {
+    // The colour follows the system's: the look's scheme may have changed since.
+    record->logBrush.lbColor = GetSysColor(index);
   }
   return HBRUSH(HGDIOBJ(h));
 }

@@ -143,6 +143,14 @@ struct TextStateGuard {
 
 }  // namespace
 
+void FillColor(HDC hdc, const RECT& rect, COLORREF color) {
+  Fill(hdc, rect.left, rect.top, rect.right, rect.bottom, color);
+}
+
+void DrawEdges(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight, int width) {
+  Edges(hdc, rect, topLeft, bottomRight, width);
+}
+
 void DrawBevel(HDC hdc, const RECT& rect, bool raised, int width) {
   const COLORREF light = Sys(COLOR_BTNHIGHLIGHT), dark = Sys(COLOR_BTNSHADOW);
   Edges(hdc, rect, raised ? light : dark, raised ? dark : light, std::clamp(width, 1, 2));

@@ -75,3 +75,30 @@ void DrawMaximizeBox(HDC hdc, const RECT& rect, bool pressed);
 int DrawDisabledText(HDC hdc, const char* text, int count, RECT* rect, UINT format, Look look);
 
 }  // namespace win16::gdi
+
+namespace win16::gdi {
+
+// ---------------------------------------------------------------------------------------------
+// The frame parts of the Windows 95 look (caption_parts_95.cpp).
+
+// A colour fill and edges (top-left in one colour, bottom-right in another), for painters that
+// build their own parts from them.
+void FillColor(HDC hdc, const RECT& rect, COLORREF color);
+void DrawEdges(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight, int width);
+
+// The raised two-pixel edge of windows and caption buttons: face and black outside, highlight
+// and shadow inside.
+void DrawRaisedEdge(HDC hdc, const RECT& rect);
+
+enum class CaptionButton { Close, Minimize, Maximize, Restore };
+// A caption button with its glyph; a disabled one shows the glyph embossed in grey.
+void DrawCaptionButton(HDC hdc, const RECT& rect, CaptionButton button, bool pressed, bool enabled);
+
+// A caption bar with its text left-aligned from `textLeft`, cut with "..." where it does not fit.
+void DrawCaptionBarLeft(HDC hdc, const RECT& rect, int textLeft, bool active, const char* text,
+                        int count);
+
+// An icon drawn at half size (16 x 16 from 32 x 32), as captions show it.
+void DrawSmallIcon(HDC hdc, int x, int y, HICON icon);
+
+}  // namespace win16::gdi

@@ -1,8 +1,9 @@
-// System colours and system metrics: the values of a 640 x 480 VGA Windows 3.1 desktop.
+// System colours: the default colour scheme of the look the system has, and the program's
+// changes to it.
 #include <array>
 
 #include "win16/gdi/gdi_internal.h"
-#include "win16/kernel/system_profile.h"
+#include "win16/kernel/system_look.h"
 
 namespace win16::gdi {
 
@@ -10,8 +11,10 @@ void UpdateSysColorBrush(int index, COLORREF color);
 
 namespace {
 
+using ColorTable = std::array<COLORREF, COLOR_ENDCOLORS + 1>;
+
 // The "Windows Default" colour scheme of Windows 3.1.
-constexpr std::array<COLORREF, COLOR_ENDCOLORS + 1> kDefaultColors = {
+constexpr ColorTable kWindows31Colors = {
     RGB(192, 192, 192),  // COLOR_SCROLLBAR
     RGB(192, 192, 192),  // COLOR_BACKGROUND
     RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
@@ -35,15 +38,52 @@ constexpr std::array<COLORREF, COLOR_ENDCOLORS + 1> kDefaultColors = {
     RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
 };
 
-std::array<COLORREF, COLOR_ENDCOLORS + 1>& Colors() {
-  static std::array<COLORREF, COLOR_ENDCOLORS + 1> colors = kDefaultColors;
-  return colors;
+// The "Windows Standard" scheme of Windows 95: grey menus and inactive captions, the teal
+// desktop, the grey workspace.
+constexpr ColorTable kWindows95Colors = {
+    RGB(192, 192, 192),  // COLOR_SCROLLBAR
+    RGB(0, 128, 128),    // COLOR_BACKGROUND
+    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
+    RGB(128, 128, 128),  // COLOR_INACTIVECAPTION
+    RGB(192, 192, 192),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+    RGB(128, 128, 128),  // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),  // COLOR_BTNFACE
+    RGB(128, 128, 128),  // COLOR_BTNSHADOW
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(192, 192, 192),  // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
+};
+
+// The colours the program set with SetSysColors; the others follow the look's scheme, which is
+// read when asked, so a look chosen after start (tests change the profile) brings its colours.
+struct ColorState {
+  ColorTable colors{};
+  std::array<bool, COLOR_ENDCOLORS + 1> set{};
+};
+
+ColorState& Colors() {
+  static ColorState state;
+  return state;
+}
+
+const ColorTable& SchemeColors() {
+  return Windows95Look() ? kWindows95Colors : kWindows31Colors;
 }
 
 }  // namespace
 
 void ResetSysColorTable() {
-  Colors() = kDefaultColors;
+  Colors() = ColorState{};
 }
 
 }  // namespace win16::gdi
@@ -51,7 +91,9 @@ void ResetSysColorTable() {
 COLORREF GetSysColor(int index) {
   if (index < 0 || index > COLOR_ENDCOLORS)
     return 0;
-  return win16::gdi::Colors()[static_cast<size_t>(index)];
+  const auto& state = win16::gdi::Colors();
+  size_t i = static_cast<size_t>(index);
+  return state.set[i] ? state.colors[i] : win16::gdi::SchemeColors()[i];
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
@@ -61,95 +103,8 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors) {
     int index = indexes[i];
     if (index < 0 || index > COLOR_ENDCOLORS)
       continue;
-    win16::gdi::Colors()[static_cast<size_t>(index)] = colors[i] & 0x00FFFFFF;
+    win16::gdi::Colors().colors[static_cast<size_t>(index)] = colors[i] & 0x00FFFFFF;
+    win16::gdi::Colors().set[static_cast<size_t>(index)] = true;
     win16::gdi::UpdateSysColorBrush(index, colors[i] & 0x00FFFFFF);
-  }
-}
-
-int GetSystemMetrics(int index) {
-  const win16::SystemProfile& profile = win16::GetSystemProfile();
-  constexpr int kCaption = 20;
-  constexpr int kFrame = 4;
-  switch (index) {
-    case SM_CXSCREEN:
-      return profile.width;
-    case SM_CYSCREEN:
-      return profile.height;
-    case SM_CXVSCROLL:
-      return 17;
-    case SM_CYHSCROLL:
-      return 17;
-    case SM_CYCAPTION:
-      return kCaption;
-    case SM_CXBORDER:
-      return 1;
-    case SM_CYBORDER:
-      return 1;
-    case SM_CXDLGFRAME:
-      return 4;
-    case SM_CYDLGFRAME:
-      return 4;
-    case SM_CYVTHUMB:
-      return 17;
-    case SM_CXHTHUMB:
-      return 17;
-    case SM_CXICON:
-      return 32;
-    case SM_CYICON:
-      return 32;
-    case SM_CXCURSOR:
-      return 32;
-    case SM_CYCURSOR:
-      return 32;
-    case SM_CYMENU:
-      return 18;
-    case SM_CXFULLSCREEN:
-      return profile.width;
-    case SM_CYFULLSCREEN:
-      return profile.height - kCaption;
-    case SM_CYKANJIWINDOW:
-      return 0;
-    case SM_MOUSEPRESENT:
-      return 1;
-    case SM_CYVSCROLL:
-      return 17;
-    case SM_CXHSCROLL:
-      return 17;
-    case SM_DEBUG:
-      return 0;
-    case SM_SWAPBUTTON:
-      return 0;
-    case SM_CXMIN:
-      return 100;
-    case SM_CYMIN:
-      return kCaption + 2 * kFrame;
-    case SM_CXSIZE:
-      return 18;
-    case SM_CYSIZE:
-      return 18;
-    case SM_CXFRAME:
-      return kFrame;
-    case SM_CYFRAME:
-      return kFrame;
-    case SM_CXMINTRACK:
-      return 100;
-    case SM_CYMINTRACK:
-      return kCaption + 2 * kFrame;
-    case SM_CXDOUBLECLK:
-      return 4;
-    case SM_CYDOUBLECLK:
-      return 4;
-    case SM_CXICONSPACING:
-      return 72;
-    case SM_CYICONSPACING:
-      return 72;
-    case SM_MENUDROPALIGNMENT:
-      return 0;
-    case SM_PENWINDOWS:
-      return 0;
-    case SM_DBCSENABLED:
-      return profile.codePage == 932 ? 1 : 0;
-    default:
-      return 0;
   }
 }

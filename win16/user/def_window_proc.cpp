@@ -261,11 +261,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case HTSYSMENU:
           SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
           return 0;
+        // A box shown greyed (the Windows 95 look shows minimise and maximise as a pair, and
+        // the close box where Close cannot be chosen) does nothing.
         case HTMINBUTTON:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+          if (w->style & WS_MINIMIZEBOX)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
           return 0;
         case HTMAXBUTTON:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+          if (w->style & WS_MAXIMIZEBOX)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+          return 0;
+        case HTCLOSE:
+          // The close box is the system menu's Close.
+          if (SystemMenuCommandEnabled(*w, SC_CLOSE))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
           return 0;
         default:
           return 0;
@@ -273,6 +282,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCLBUTTONDBLCLK:
       switch (static_cast<int16_t>(wParam)) {
+        case HTCLOSE:  // the second press of a quick pair is a press too
+          if (SystemMenuCommandEnabled(*w, SC_CLOSE))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+          return 0;
         case HTSYSMENU:
           SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
           return 0;

@@ -1,9 +1,11 @@
 // Window frames: the thin border, the modal dialog frame, the sizing frame and the caption with
-// its system menu box and minimize/maximize boxes, measured, hit-tested and painted.
+// its system menu box and minimize/maximize boxes, measured, hit-tested and painted in the
+// Windows 3.1 look; the Windows 95 look's are in frame_95.cpp, chosen here.
 #include <algorithm>
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/style_painter.h"
+#include "win16/kernel/system_look.h"
 #include "win16/user/look.h"
 #include "win16/user/user_internal.h"
 
@@ -14,16 +16,6 @@ namespace {
 RECT R(int l, int t, int r, int b) {
   return RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
               static_cast<int16_t>(b)};
-}
-
-bool HasModalFrame(const Window& w) {
-  if (w.style & WS_CHILD)
-    return false;
-  if (w.exStyle & WS_EX_DLGMODALFRAME)
-    return true;
-  if (IsDialogWindow(w) && (w.style & DS_MODALFRAME))
-    return true;
-  return (w.style & WS_DLGFRAME) && !(w.style & WS_BORDER);
 }
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF c) {
@@ -44,7 +36,19 @@ void Outline(HDC dc, const RECT& r, COLORREF c) {
 
 }  // namespace
 
+bool HasModalFrame(const Window& w) {
+  if (w.style & WS_CHILD)
+    return false;
+  if (w.exStyle & WS_EX_DLGMODALFRAME)
+    return true;
+  if (IsDialogWindow(w) && (w.style & DS_MODALFRAME))
+    return true;
+  return (w.style & WS_DLGFRAME) && !(w.style & WS_BORDER);
+}
+
 FrameMetrics ComputeFrame(const Window& w) {
+  if (Windows95Look())
+    return ComputeFrame95(w);
   FrameMetrics f;
   if (w.iconic)
     return f;
@@ -97,6 +101,8 @@ int FrameHitTest(const Window& w, POINT screen) {
       return HTMINBUTTON;
     if (in(f.maxRect))
       return HTMAXBUTTON;
+    if (in(f.closeRect))
+      return HTCLOSE;
     return HTCAPTION;
   }
   return HTBORDER;
@@ -105,6 +111,10 @@ int FrameHitTest(const Window& w, POINT screen) {
 void PaintFrame(Window& w) {
   if (!IsVisibleChain(w) || w.iconic)
     return;
+  if (Windows95Look()) {
+    PaintFrame95(w);
+    return;
+  }
   FrameMetrics f = ComputeFrame(w);
   if (f.border == 0 && !f.caption)
     return;

@@ -2,6 +2,8 @@
 // instances the 3-D controls library registered.
 #include <set>
 
+#include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/system_look.h"
 #include "win16/user/look.h"
 #include "win16/user/user_internal.h"
 
@@ -40,6 +42,29 @@ bool Uses3DLook(HWND hwnd) {
   if (Instance3DLook(top->instance))
     return true;
   return user::IsDialogWindow(*top) && (top->style & DS_3DLOOK);
+}
+
+bool SystemDialogsIn3D(HINSTANCE task) {
+  return Windows95Look() || Instance3DLook(task);
+}
+
+bool SystemDialogFont(std::string& face, WORD& points) {
+  HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+  if (!font && Windows95Look())
+    font = gdi::InterfaceFont(false);
+  LOGFONT lf{};
+  if (!font || !GetObject(font, sizeof lf, &lf))
+    return false;
+  face = lf.lfFaceName;
+  int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc)
+    DeleteDC(dc);
+  if (dpi <= 0)
+    dpi = 96;
+  points = static_cast<WORD>((height * 72 + dpi / 2) / dpi);
+  return true;
 }
 
 namespace user {

@@ -111,14 +111,6 @@ class TemplateWriter {
   size_t countAt_ = 0;
 };
 
-// Whether the platform draws its own boxes in 3-D: from version 3.95 on it does, and an
-// instance registered with the 3-D controls library gets them too.
-bool BoxesIn3D(HINSTANCE instance) {
-  WORD v = LOWORD(GetVersion());
-  int version = (LOBYTE(v) << 8) | HIBYTE(v);
-  return version >= 0x035F || (instance && Instance3DLook(instance));
-}
-
 int MulDivRound(int a, int b, int c) {
   return (a * b + c / 2) / c;
 }
@@ -370,25 +362,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     NoteErrorBox(setup.text);
 
   HINSTANCE instance = BoxInstance(owner);
-  bool threeD = BoxesIn3D(instance);
+  bool threeD = win16::SystemDialogsIn3D(instance);
   DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   std::string face;
   WORD points = 0;
   if (threeD) {
     boxStyle |= DS_3DLOOK;
-    // Boxes in the 3-D look use the GUI font where the system has one.
-    LOGFONT lf{};
-    HGDIOBJ gui = GetStockObject(DEFAULT_GUI_FONT);
-    if (gui && GetObject(gui, sizeof lf, &lf)) {
-      face = lf.lfFaceName;
-      int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-      HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-      int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-      if (dc)
-        DeleteDC(dc);
-      points = static_cast<WORD>((height * 72 + dpi / 2) / (dpi > 0 ? dpi : 96));
+    if (win16::SystemDialogFont(face, points))
       boxStyle |= DS_SETFONT;
-    }
   }
 
   TemplateWriter t;

@@ -9,8 +9,10 @@
 
 namespace win16::user {
 
-// The picture of a box icon (32 x 32), and an icon handle of it kept for the process.
+// The picture of a box icon (32 x 32) in the system's look, and an icon handle of it kept for
+// the process.
 gdi::IconImage MessageBoxIconImage(BoxIcon icon);
+gdi::IconImage MessageBoxIconImage95(BoxIcon icon);
 HICON MessageBoxIcon(BoxIcon icon);
 
 BoxIcon BoxIconOf(UINT style);

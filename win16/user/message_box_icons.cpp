@@ -1,4 +1,5 @@
-// The four message box icons, drawn here pixel by pixel: stop sign, question, exclamation, info.
+// The four message box icons of the Windows 3.1 look, drawn here pixel by pixel: stop sign,
+// question, exclamation, info; the Windows 95 look's are in message_box_icons_95.cpp.
 #include "win16/user/message_box.h"
 
 #include <algorithm>
@@ -6,12 +7,14 @@
 #include <cstring>
 
 #include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/system_look.h"
+#include "win16/user/icon_canvas.h"
 
 namespace win16::user {
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kSize = IconCanvas::kSize;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kRed = 0xFF0000;
@@ -20,35 +23,8 @@ constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGreen = 0x008000;
 constexpr uint32_t kGrey = 0x808080;
 
-class Canvas {
- public:
-  Canvas() {
-    image_.width = kSize;
-    image_.height = kSize;
-    image_.colors.assign(kSize * kSize, 0);
-    image_.mask.assign(kSize * kSize, 1);
-  }
-  void Set(int x, int y, uint32_t c) {
-    if (x < 0 || y < 0 || x >= kSize || y >= kSize)
-      return;
-    image_.colors[y * kSize + x] = c;
-    image_.mask[y * kSize + x] = 0;
-  }
-  // Stamps a picture given as rows of characters: '#' in `ink`, anything else left alone.
-  void Stamp(int x0, int y0, const char* const* rows, int count, uint32_t ink) {
-    for (int r = 0; r < count; ++r)
-      for (int c = 0; rows[r][c]; ++c)
-        if (rows[r][c] == '#')
-          Set(x0 + c, y0 + r, ink);
-  }
-  gdi::IconImage Take() { return image_; }
-
- private:
-  gdi::IconImage image_;
-};
-
 // A round sign: a disc in `fill` with a black rim and a grey shadow to the lower right.
-void Disc(Canvas& c, uint32_t fill) {
+void Disc(IconCanvas& c, uint32_t fill) {
   const double cx = 14.5, cy = 14.5;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
@@ -124,7 +100,7 @@ const char* const kLetterO[] = {" ### ", "#   #", "#   #", "#   #", "#   #", "# 
 const char* const kLetterP[] = {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "};
 
 gdi::IconImage StopSign() {
-  Canvas c;
+  IconCanvas c;
   // An octagon: the square with its corners cut at 45 degrees; white rim, red inside.
   auto inside = [](int x, int y, int inset) {
     int lo = 1 + inset, hi = 30 - inset, cut = 9;
@@ -152,7 +128,9 @@ gdi::IconImage StopSign() {
 }  // namespace
 
 gdi::IconImage MessageBoxIconImage(BoxIcon icon) {
-  Canvas c;
+  if (Windows95Look())
+    return MessageBoxIconImage95(icon);
+  IconCanvas c;
   switch (icon) {
     case BoxIcon::Stop:
       return StopSign();
@@ -174,14 +152,15 @@ gdi::IconImage MessageBoxIconImage(BoxIcon icon) {
 }
 
 HICON MessageBoxIcon(BoxIcon icon) {
-  static HICON cache[5] = {};
+  static HICON cache[2][5] = {};
   int i = static_cast<int>(icon);
   if (i <= 0 || i >= 5)
     return {};
+  HICON& kept = cache[Windows95Look() ? 1 : 0][i];
   // GDI may have been reset (tests do) and dropped the icon: make it again then.
-  if (!cache[i] || !gdi::GetIconImage(cache[i]))
-    cache[i] = gdi::CreateIconFromImage(MessageBoxIconImage(icon));
-  return cache[i];
+  if (!kept || !gdi::GetIconImage(kept))
+    kept = gdi::CreateIconFromImage(MessageBoxIconImage(icon));
+  return kept;
 }
 
 }  // namespace win16::user

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/system_look.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {
@@ -75,6 +76,11 @@ struct Popup {
 };
 
 Popup* gPopup = nullptr;
+
+// Menus are in the system font on Windows 3.1, in the interface font on Windows 95.
+HFONT MenuFont() {
+  return Windows95Look() ? gdi::InterfaceFont(false) : HFONT(GetStockObject(SYSTEM_FONT));
+}
 constexpr const char* kMenuClass = "#32768";
 
 int ItemTop(const Popup& p, size_t index) {
@@ -103,7 +109,7 @@ void PaintPopup(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, gdi::SysColorBrush(COLOR_MENU));
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    HGDIOBJ oldFont = SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < p->items.size(); ++i) {
       const MenuItem& item = p->items[i];
@@ -273,7 +279,7 @@ void ShowSystemMenu(HWND hwnd) {
   for (const MenuItem& item : p.items) p.enabled.push_back(ItemEnabled(*w, item));
   p.openedAt = static_cast<DWORD>(GetMessageTime());
 
-  HFONT font(GetStockObject(SYSTEM_FONT));
+  HFONT font = MenuFont();
   gdi::FontMetrics fm{};
   gdi::GetFontMetrics(font, fm);
   p.itemHeight = std::max(16, fm.height + 2);
@@ -336,6 +342,18 @@ void ShowSystemMenu(HWND hwnd) {
   gPopup = nullptr;
   if (p.chosen && IsWindow(owner))
     SendMessage(owner, WM_SYSCOMMAND, p.chosen, 0);
+}
+
+bool SystemMenuCommandEnabled(const Window& w, UINT command) {
+  // A window whose menu was never asked for has the default items; looking must not make it.
+  auto it = M().menus.find(w.handle.value);
+  const std::vector<MenuItem> defaults =
+      it == M().menus.end() ? DefaultItems() : std::vector<MenuItem>{};
+  const std::vector<MenuItem>& items = it == M().menus.end() ? defaults : it->second;
+  for (const MenuItem& item : items)
+    if (item.command == command)
+      return ItemEnabled(w, item);
+  return false;
 }
 
 void ResetSystemMenu() {

@@ -192,11 +192,21 @@ struct FrameMetrics {
   RECT sysMenuRect{};
   RECT minRect{};
   RECT maxRect{};
+  RECT closeRect{};  // the Windows 95 look only
 };
+// The frame of the system's look (frame.cpp for Windows 3.1, frame_95.cpp for Windows 95).
 FrameMetrics ComputeFrame(const Window& w);
 int FrameHitTest(const Window& w, POINT screen);
 void PaintFrame(Window& w);
+FrameMetrics ComputeFrame95(const Window& w);
+void PaintFrame95(Window& w);
+// Whether a window has the modal dialog frame (DS_MODALFRAME, WS_EX_DLGMODALFRAME, or a
+// dialog frame without a border).
+bool HasModalFrame(const Window& w);
 void ShowSystemMenu(HWND hwnd);
+// Whether the system menu's command (SC_CLOSE, ...) can be chosen now; the caption boxes that
+// stand for it are disabled where it is not.
+bool SystemMenuCommandEnabled(const Window& w, UINT command);
 
 // Painting.
 void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool frameToo,

@@ -15,6 +15,7 @@
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/dos_path.h"
 #include "win16/testing/golden.h"
+#include "win16/testing/system_look.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 #include "win16/user/idle.h"
@@ -293,6 +294,24 @@ TEST_F(FileDialogTest, PatternsTypesAndFoldersChangeTheLists) {
   EXPECT_EQ(ofn.nFilterIndex, 2u);
 }
 
+TEST_F(FileDialogTest, ALongFolderLineKeepsTheDriveAndTheLastFolders) {
+  drives_.File("ZELNORAK/UPDATES/FIRMWARE/KETRA/CDR420/RELEASES/NEW.HEX");
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  ThenType("\\zelnorak\\updates\\firmware\\ketra\\cdr420\\releases");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    std::string line = Text(stc1);
+    EXPECT_EQ(line.substr(0, 7), "C:\\...\\") << line;
+    EXPECT_EQ(line.substr(line.size() - 16), "\\CDR420\\RELEASES") << line;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX"}));
+  });
+  // The list and the choice still work on the whole folder.
+  ThenType("new.hex");
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_STREQ(file_, "C:\\ZELNORAK\\UPDATES\\FIRMWARE\\KETRA\\CDR420\\RELEASES\\NEW.HEX");
+}
+
 TEST_F(FileDialogTest, AnUnreadableDriveIsReportedAndTheDialogStaysUsable) {
   OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
   ThenAnswerNextBox(IDOK);
@@ -375,23 +394,31 @@ TEST_F(FileDialogTest, OnlyTheSixteenBitRecordSizeIsTaken) {
   EXPECT_EQ(GetActiveWindow(), owner_);
 }
 
-TEST_F(FileDialogTest, ScreenshotsOfBothDialogsInBothLooks) {
+TEST_F(FileDialogTest, ScreenshotsOfBothDialogsInEachLook) {
   struct Shot {
     const char* name;
     bool save;
     const char* filter;
-    bool threeD;  // the owner's instance registered with the 3-D controls library
+    bool ctl3d;  // the owner's instance registered with the 3-D controls library
+    win16::SystemLook look;
   };
-  for (Shot s : {Shot{"filedialog-open", false, kHexFilter, false},
-                 Shot{"filedialog-save", true, kBinFilter, false},
-                 Shot{"filedialog-open-3d", false, kHexFilter, true}}) {
+  constexpr win16::SystemLook k31 = win16::SystemLook::Windows31;
+  constexpr win16::SystemLook k95 = win16::SystemLook::Windows95;
+  for (Shot s : {Shot{"filedialog-open", false, kHexFilter, false, k31},
+                 Shot{"filedialog-save", true, kBinFilter, false, k31},
+                 Shot{"filedialog-open-3d", false, kHexFilter, true, k31},
+                 Shot{"filedialog-open-95", false, kHexFilter, false, k95},
+                 Shot{"filedialog-save-95", true, kBinFilter, false, k95}}) {
     SCOPED_TRACE(s.name);
-    win16::SetInstance3DLook(instance_, s.threeD);
+    win16::testing::ScopedSystemLook look(s.look);
+    win16::SetInstance3DLook(instance_, s.ctl3d);
     OPENFILENAME ofn = Record(s.filter, OFN_HIDEREADONLY);
+    bool grey = s.ctl3d || s.look == k95;
     Then([&] {
-      // The dialog takes its owner's look: grey 3-D or flat white.
+      // Windows 3.1 gives the dialog its owner's look, grey 3-D or flat white; Windows 95 draws
+      // it in 3-D whatever the owner.
       EXPECT_EQ(win16::testing::ClientPixel(Dialog(), 2, 2) & 0xFFFFFF,
-                s.threeD ? 0xC0C0C0u : 0xFFFFFFu);
+                grey ? 0xC0C0C0u : 0xFFFFFFu);
       EXPECT_TRUE(win16::testing::MatchesGolden(win16::testing::CaptureWindow(Dialog()), s.name));
       win16::testing::PressKey(VK_ESCAPE);
     });

@@ -1,5 +1,6 @@
 // Drawing primitives, system colours and metrics, and the rectangle helpers.
 #include "gdi_fixture.h"
+#include "win16/testing/system_look.h"
 
 namespace win16::gdi::testing {
 namespace {
@@ -113,31 +114,50 @@ TEST_F(GdiTest, PatBltRasterOperations) {
   EXPECT_FALSE(PatBlt(hdc_, 0, 0, 10, 10, 0x00CC0020));  // needs a source
 }
 
-TEST_F(GdiTest, SystemColoursAreTheWindows31Defaults) {
+TEST_F(GdiTest, SystemColoursAreTheDefaultSchemeOfTheLook) {
   struct Case {
     int index;
-    COLORREF color;
+    COLORREF windows31, windows95;
   } cases[] = {
-      {COLOR_SCROLLBAR, RGB(192, 192, 192)},
-      {COLOR_ACTIVECAPTION, RGB(0, 0, 128)},
-      {COLOR_INACTIVECAPTION, RGB(255, 255, 255)},
-      {COLOR_MENU, RGB(255, 255, 255)},
-      {COLOR_WINDOW, RGB(255, 255, 255)},
-      {COLOR_WINDOWFRAME, RGB(0, 0, 0)},
-      {COLOR_MENUTEXT, RGB(0, 0, 0)},
-      {COLOR_CAPTIONTEXT, RGB(255, 255, 255)},
-      {COLOR_HIGHLIGHT, RGB(0, 0, 128)},
-      {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
-      {COLOR_BTNFACE, RGB(192, 192, 192)},
-      {COLOR_BTNSHADOW, RGB(128, 128, 128)},
-      {COLOR_GRAYTEXT, RGB(128, 128, 128)},
-      {COLOR_BTNTEXT, RGB(0, 0, 0)},
-      {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0)},
-      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
-      {21, 0},
-      {-1, 0},
+      {COLOR_SCROLLBAR, RGB(192, 192, 192), RGB(192, 192, 192)},
+      {COLOR_BACKGROUND, RGB(192, 192, 192), RGB(0, 128, 128)},
+      {COLOR_ACTIVECAPTION, RGB(0, 0, 128), RGB(0, 0, 128)},
+      {COLOR_INACTIVECAPTION, RGB(255, 255, 255), RGB(128, 128, 128)},
+      {COLOR_MENU, RGB(255, 255, 255), RGB(192, 192, 192)},
+      {COLOR_WINDOW, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {COLOR_WINDOWFRAME, RGB(0, 0, 0), RGB(0, 0, 0)},
+      {COLOR_MENUTEXT, RGB(0, 0, 0), RGB(0, 0, 0)},
+      {COLOR_CAPTIONTEXT, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {COLOR_APPWORKSPACE, RGB(255, 255, 255), RGB(128, 128, 128)},
+      {COLOR_HIGHLIGHT, RGB(0, 0, 128), RGB(0, 0, 128)},
+      {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {COLOR_BTNFACE, RGB(192, 192, 192), RGB(192, 192, 192)},
+      {COLOR_BTNSHADOW, RGB(128, 128, 128), RGB(128, 128, 128)},
+      {COLOR_GRAYTEXT, RGB(128, 128, 128), RGB(128, 128, 128)},
+      {COLOR_BTNTEXT, RGB(0, 0, 0), RGB(0, 0, 0)},
+      {COLOR_INACTIVECAPTIONTEXT, RGB(0, 0, 0), RGB(192, 192, 192)},
+      {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255), RGB(255, 255, 255)},
+      {21, 0, 0},
+      {-1, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetSysColor(c.index), c.color) << c.index;
+  for (SystemLook look : {SystemLook::Windows31, SystemLook::Windows95}) {
+    win16::testing::ScopedSystemLook scoped(look);
+    bool w95 = look == SystemLook::Windows95;
+    for (const Case& c : cases)
+      EXPECT_EQ(GetSysColor(c.index), w95 ? c.windows95 : c.windows31) << c.index << " " << w95;
+    // The brushes of the system colours follow the look too.
+    LOGBRUSH lb{};
+    GetObject(SysColorBrush(COLOR_BACKGROUND), sizeof lb, &lb);
+    EXPECT_EQ(static_cast<COLORREF>(lb.lbColor), w95 ? RGB(0, 128, 128) : RGB(192, 192, 192));
+  }
+  // A colour the program set stays set whatever the look.
+  const int index = COLOR_BACKGROUND;
+  const COLORREF mine = RGB(1, 2, 3);
+  SetSysColors(1, &index, &mine);
+  for (SystemLook look : {SystemLook::Windows31, SystemLook::Windows95}) {
+    win16::testing::ScopedSystemLook scoped(look);
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), mine);
+  }
 }
 
 TEST_F(GdiTest, SetSysColorsReachesTheSystemColourBrushes) {
@@ -154,17 +174,43 @@ TEST_F(GdiTest, SetSysColorsReachesTheSystemColourBrushes) {
   EXPECT_EQ(SysColorBrush(COLOR_BTNFACE), face);
 }
 
-TEST_F(GdiTest, SystemMetricsAreThoseOfAVgaDesktop) {
+TEST_F(GdiTest, SystemMetricsAreThoseOfAVgaDesktopInTheLook) {
   struct Case {
-    int index, value;
+    int index, windows31, windows95;
   } cases[] = {
-      {SM_CXSCREEN, 640},   {SM_CYSCREEN, 480},  {SM_CXVSCROLL, 17},     {SM_CYHSCROLL, 17},
-      {SM_CYCAPTION, 20},   {SM_CXBORDER, 1},    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 4},
-      {SM_CYDLGFRAME, 4},   {SM_CXICON, 32},     {SM_CYICON, 32},        {SM_CXCURSOR, 32},
-      {SM_CYCURSOR, 32},    {SM_CYMENU, 18},     {SM_CXFRAME, 4},        {SM_CYFRAME, 4},
-      {SM_MOUSEPRESENT, 1}, {SM_DBCSENABLED, 0}, {SM_CYFULLSCREEN, 460}, {999, 0},
+      {SM_CXSCREEN, 640, 640},
+      {SM_CYSCREEN, 480, 480},
+      {SM_CXVSCROLL, 17, 17},
+      {SM_CYHSCROLL, 17, 17},
+      {SM_CYCAPTION, 20, 19},
+      {SM_CXBORDER, 1, 1},
+      {SM_CYBORDER, 1, 1},
+      {SM_CXDLGFRAME, 4, 3},
+      {SM_CYDLGFRAME, 4, 3},
+      {SM_CXICON, 32, 32},
+      {SM_CYICON, 32, 32},
+      {SM_CXCURSOR, 32, 32},
+      {SM_CYCURSOR, 32, 32},
+      {SM_CYMENU, 18, 19},
+      {SM_CXFRAME, 4, 4},
+      {SM_CYFRAME, 4, 4},
+      {SM_CXSIZE, 18, 18},
+      {SM_CYSIZE, 18, 18},
+      {SM_CXMIN, 100, 112},
+      {SM_CYMIN, 28, 27},
+      {SM_CYMINTRACK, 28, 27},
+      {SM_MOUSEPRESENT, 1, 1},
+      {SM_DBCSENABLED, 0, 0},
+      {SM_CYFULLSCREEN, 460, 461},
+      {999, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
+  for (SystemLook look : {SystemLook::Windows31, SystemLook::Windows95}) {
+    win16::testing::ScopedSystemLook scoped(look);
+    bool w95 = look == SystemLook::Windows95;
+    for (const Case& c : cases)
+      EXPECT_EQ(GetSystemMetrics(c.index), w95 ? c.windows95 : c.windows31)
+          << c.index << " " << w95;
+  }
   MutableSystemProfile().width = 800;
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
 }

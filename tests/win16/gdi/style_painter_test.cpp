@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "gdi_fixture.h"
 #include "win16/gdi/png_io.h"
+#include "win16/testing/system_look.h"
 
 namespace win16::gdi::testing {
 namespace {
@@ -141,6 +143,7 @@ TEST_F(StylePainterTest, GroupBoxLeavesAGapForItsText) {
 }
 
 TEST_F(StylePainterTest, ScrollArrowsAndCaptions) {
+  win16::testing::ScopedSystemLook look(SystemLook::Windows31);  // its caption colours
   DrawScrollArrow(hdc_, RECT{0, 0, 17, 17}, ArrowDirection::Up, false, true, Look::Flat);
   EXPECT_EQ(Px(0, 0), kBlack);
   EXPECT_TRUE(Contains(4, 4, 13, 13, kBlack));
@@ -169,6 +172,45 @@ TEST_F(StylePainterTest, ScrollArrowsAndCaptions) {
   DrawCaptionBar(hdc_, RECT{0, 60, 200, 80}, false, "Caption", -1);
   EXPECT_EQ(Px(0, 60), kWhite);
   EXPECT_TRUE(Contains(0, 60, 200, 80, kBlack));
+}
+
+// The caption buttons of the Windows 95 look: a raised 16 x 14 face with a black glyph, pushed
+// in with the glyph one pixel down and right, and embossed in grey when disabled.
+TEST_F(StylePainterTest, CaptionButtonsOfTheWindows95Look) {
+  // Where a glyph's ink lies: its bounding box, left and top edges only.
+  auto inkOrigin = [&](int left, uint32_t ink) {
+    POINT p{100, 100};
+    for (int y = 2; y < 12; ++y)
+      for (int x = left + 2; x < left + 14; ++x)
+        if (Px(x, y) == ink) {
+          p.x = std::min<int16_t>(p.x, static_cast<int16_t>(x));
+          p.y = std::min<int16_t>(p.y, static_cast<int16_t>(y));
+        }
+    return p;
+  };
+  DrawCaptionButton(hdc_, RECT{0, 0, 16, 14}, CaptionButton::Close, false, true);
+  EXPECT_EQ(Px(0, 0), kFace);      // the outer edge: face top-left,
+  EXPECT_EQ(Px(15, 13), kBlack);   // black bottom-right
+  EXPECT_EQ(Px(1, 1), kWhite);     // the inner edge: highlight top-left,
+  EXPECT_EQ(Px(14, 12), kShadow);  // shadow bottom-right
+  POINT up = inkOrigin(0, kBlack);
+  DrawCaptionButton(hdc_, RECT{20, 0, 36, 14}, CaptionButton::Close, true, true);
+  POINT down = inkOrigin(20, kBlack);
+  EXPECT_EQ(down.x - 20, up.x + 1);
+  EXPECT_EQ(down.y, up.y + 1);
+  EXPECT_EQ(Px(20, 0), kBlack);  // pushed in: the dark edge top-left
+  DrawCaptionButton(hdc_, RECT{40, 0, 56, 14}, CaptionButton::Close, false, false);
+  EXPECT_FALSE(Contains(42, 2, 54, 12, kBlack));
+  EXPECT_EQ(inkOrigin(40, kShadow).x - 40, up.x);
+  EXPECT_TRUE(Contains(42, 2, 54, 13, kWhite));
+  // Each glyph is its own picture.
+  DrawCaptionButton(hdc_, RECT{60, 0, 76, 14}, CaptionButton::Minimize, false, true);
+  DrawCaptionButton(hdc_, RECT{80, 0, 96, 14}, CaptionButton::Maximize, false, true);
+  EXPECT_FALSE(Contains(62, 2, 74, 8, kBlack));  // the minimise bar sits at the bottom
+  EXPECT_TRUE(Contains(62, 8, 74, 12, kBlack));
+  EXPECT_EQ(Px(83, 2), kBlack);  // the maximise box's thick top line
+  EXPECT_EQ(Px(83, 3), kBlack);
+  EXPECT_EQ(Px(85, 5), kFace);  // and its hollow inside
 }
 
 // Every part in both looks on one sheet, for a person to look at.

@@ -1,5 +1,6 @@
 // Frames and the desktop: caption colours in both looks, the client area inside the frames,
-// the system menu and its keys, minimising to an icon and back, moving by the caption.
+// the system menu and its keys, minimising to an icon and back, moving by the caption; the
+// Windows 3.1 frames first, then those of the Windows 95 look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "test_window.h"
 #include "win16/gdi/gdi_internal.h"
+#include "win16/testing/system_look.h"
 #include "win16/user/idle.h"
 #include "win16/user/look.h"
 #include "win16/user/window.h"
@@ -33,11 +35,14 @@ std::string ShotPath(const std::string& name) {
 
 class FrameTest : public WindowTest {
  protected:
+  // The system whose frames these tests know; FrameTest95 below takes the other one.
+  explicit FrameTest(SystemLook look = SystemLook::Windows31) : look_(look) {}
   HWND Framed(LPCSTR caption, int x, int y, DWORD style = kFramed) {
     HWND w = MakeTopLevel(caption, style | WS_VISIBLE, x, y, 200, 100);
     PumpMessages();
     return w;
   }
+  testing::ScopedSystemLook look_;
 };
 
 TEST_F(FrameTest, ClientAreaSitsInsideTheBorderAndCaption) {
@@ -230,9 +235,8 @@ TEST_F(FrameTest, ADraggedIconShowsTheQueriedImageAndMovesWhenDropped) {
   ASSERT_TRUE(IsIconic(w));
   // The class has no icon, so the window is asked for the image to drag.
   HICON stop = LoadIcon(HINSTANCE(), IDI_HAND);
-  Log().OnMessage(w, WM_QUERYDRAGICON, [&](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> {
-    return stop.value;
-  });
+  Log().OnMessage(w, WM_QUERYDRAGICON,
+                  [&](HWND, UINT, WPARAM, LPARAM) -> std::optional<LRESULT> { return stop.value; });
   RECT icon;
   GetWindowRect(w, &icon);
   int grabX = icon.left + 16, grabY = icon.top + 16;
@@ -250,7 +254,8 @@ TEST_F(FrameTest, ADraggedIconShowsTheQueriedImageAndMovesWhenDropped) {
   for (int y = 0; y < image->height; y += 3) {
     for (int x = 0; x < image->width; x += 3) {
       size_t at = static_cast<size_t>(y) * image->width + x;
-      if (image->mask[at]) continue;
+      if (image->mask[at])
+        continue;
       EXPECT_EQ(testing::DesktopPixel(icon.left + 100 + x, icon.top - 150 + y), image->colors[at]);
       ++checked;
     }
@@ -329,6 +334,127 @@ TEST_F(FrameTest, DraggingTheCaptionMovesTheWindow) {
   EXPECT_EQ(r.top, 100);
   EXPECT_EQ(Log().Count(w, WM_LBUTTONDOWN), 0);
   EXPECT_EQ(testing::DesktopPixel(130, 105), Sys(COLOR_ACTIVECAPTION));
+}
+
+class FrameTest95 : public FrameTest {
+ protected:
+  FrameTest95() : FrameTest(SystemLook::Windows95) {}
+  // The centre of a caption box on the screen, from the system metrics as a user's script would
+  // work it out: the close box at the right, then maximise and minimise (`fromRight` 0, 1, 2).
+  static POINT BoxCentre(HWND hwnd, int fromRight) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const int frame = GetSystemMetrics(SM_CXDLGFRAME), bw = GetSystemMetrics(SM_CXSIZE) - 2;
+    const int right = r.right - frame - 2;
+    int x = right - bw / 2;
+    if (fromRight > 0)
+      x = right - bw - 2 - (fromRight - 1) * bw - bw / 2;
+    int y = r.top + frame + (GetSystemMetrics(SM_CYCAPTION) - 1) / 2;
+    return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  }
+};
+
+TEST_F(FrameTest95, FramesAndCaptionTakeTheLooksMetrics) {
+  struct Case {
+    DWORD style;
+    int left, top;
+  };
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  ASSERT_EQ(frame, 3);
+  ASSERT_EQ(caption, 19);
+  const Case cases[] = {
+      {WS_POPUP | WS_BORDER, 1, 1},
+      {WS_POPUP | WS_CAPTION, frame, frame + caption},  // a caption brings the 3-D frame
+      {WS_POPUP | WS_THICKFRAME, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CXFRAME)},
+  };
+  for (const Case& c : cases) {
+    HWND w = MakeTopLevel("x", c.style, 50, 60, 200, 100);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x, 50 + c.left) << std::hex << c.style;
+    EXPECT_EQ(origin.y, 60 + c.top) << std::hex << c.style;
+    DestroyWindow(w);
+  }
+  HWND w = Framed("Caption", 40, 40);
+  EXPECT_EQ(testing::DesktopPixel(40, 40), Sys(COLOR_BTNFACE));    // the raised edge,
+  EXPECT_EQ(testing::DesktopPixel(40 + 199, 40 + 99), 0x000000u);  // dark at the bottom right
+  EXPECT_EQ(testing::DesktopPixel(41, 41), Sys(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(testing::DesktopPixel(40 + 100, 40 + 5), Sys(COLOR_ACTIVECAPTION));
+  // The text starts at the left, behind the small icon, not in the middle of the bar.
+  bool textLeft = false, textMiddle = false;
+  for (int y = 40 + frame; y < 40 + frame + caption - 1; ++y) {
+    for (int x = 40 + 24; x < 40 + 60; ++x)
+      textLeft = textLeft || testing::DesktopPixel(x, y) == Sys(COLOR_CAPTIONTEXT);
+    for (int x = 40 + 110; x < 40 + 140; ++x)
+      textMiddle = textMiddle || testing::DesktopPixel(x, y) == Sys(COLOR_CAPTIONTEXT);
+  }
+  EXPECT_TRUE(textLeft);
+  EXPECT_FALSE(textMiddle);
+  // The boxes: close at the right, minimise and maximise as a pair before it.
+  POINT close = BoxCentre(w, 0), max = BoxCentre(w, 1), min = BoxCentre(w, 2);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(close.x, close.y)), HTCLOSE);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(max.x, max.y)), HTMAXBUTTON);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(min.x, min.y)), HTMINBUTTON);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(40 + 10, 40 + 10)), HTSYSMENU);  // the icon
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame95-caption")));
+}
+
+TEST_F(FrameTest95, TheCloseBoxIsTheSystemMenusClose) {
+  HWND w = Framed("Closer", 40, 40);
+  // A click on the greyed maximise box (the style has none) does nothing.
+  POINT max = BoxCentre(w, 1);
+  testing::ClickAt(max.x, max.y);
+  PumpMessages();
+  EXPECT_TRUE(IsWindow(w));
+  EXPECT_FALSE(IsZoomed(w));
+
+  // With Close greyed in the system menu the close box is disabled: drawn grey, and a click on
+  // it does nothing.
+  EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_GRAYED);
+  InvalidateRect(HWND(), nullptr, TRUE);
+  PumpMessages();
+  POINT close = BoxCentre(w, 0);
+  bool black = false;
+  for (int y = close.y - 4; y <= close.y + 4; ++y)
+    for (int x = close.x - 4; x <= close.x + 4; ++x)
+      black = black || testing::DesktopPixel(x, y) == 0x000000u;
+  EXPECT_FALSE(black);
+  testing::ClickAt(close.x, close.y);
+  PumpMessages();
+  EXPECT_EQ(Log().Count(w, WM_CLOSE), 0);
+  EXPECT_TRUE(IsWindow(w));
+
+  // Enabled again, the click sends SC_CLOSE, as the menu's Close does.
+  EnableMenuItem(GetSystemMenu(w, FALSE), SC_CLOSE, MF_ENABLED);
+  testing::ClickAt(close.x, close.y);
+  PumpMessages();
+  EXPECT_EQ(Log().Of(w, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
+            (Messages{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(FrameTest95, MinimiseBoxAndKeysWorkAsInTheOtherLook) {
+  HWND w = Framed("Iconic", 40, 40);
+  POINT min = BoxCentre(w, 2);
+  testing::ClickAt(min.x, min.y);
+  PumpMessages();
+  ASSERT_TRUE(IsIconic(w));
+  ShowWindow(w, SW_RESTORE);
+  PumpMessages();
+  testing::PressKey(VK_F4, {.alt = true});
+  PumpMessages();
+  EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(FrameTest95, ACaptionWithoutSystemMenuHasNoBoxes) {
+  HWND w = Framed("Progress", 40, 40, WS_POPUP | WS_CAPTION);
+  // Where the close box and the icon would be there is only the caption.
+  POINT close = BoxCentre(w, 0);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(close.x, close.y)), HTCAPTION);
+  EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELONG(40 + 10, 40 + 10)), HTCAPTION);
+  testing::ClickAt(close.x, close.y);
+  PumpMessages();
+  EXPECT_TRUE(IsWindow(w));
 }
 
 }  // namespace

@@ -254,6 +254,7 @@ constexpr int HTBOTTOM = 15;
 constexpr int HTBOTTOMLEFT = 16;
 constexpr int HTBOTTOMRIGHT = 17;
 constexpr int HTBORDER = 18;
+constexpr int HTCLOSE = 20;  // the close box of the Windows 95 look
 
 // ---------------------------------------------------------------------------------------------
 // ShowWindow commands, SetWindowPos flags and insert-after values

@@ -7,6 +7,7 @@
 
 #include "tests/win16/user/dialogs/dialog_fixture.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/testing/system_look.h"
 #include "win16/user/message_box.h"
 #include "win16/user/window.h"
 
@@ -192,17 +193,18 @@ TEST_F(MessageBoxTest, EachKindInBothLooks) {
   struct Kind {
     const char* name;
     UINT style;
-    uint32_t mark;  // a colour the icon must put on the screen
+    uint32_t mark31, mark95;  // a colour the icon must put on the screen, in each look
   } kinds[] = {
-      {"stop", MB_ICONSTOP | MB_OK, 0xFF0000},
-      {"question", MB_ICONQUESTION | MB_YESNO, 0x008000},
-      {"exclamation", MB_ICONEXCLAMATION | MB_OKCANCEL, 0xFFFF00},
-      {"information", MB_ICONINFORMATION | MB_OK, 0x0000FF},
+      {"stop", MB_ICONSTOP | MB_OK, 0xFF0000, 0xFF0000},
+      {"question", MB_ICONQUESTION | MB_YESNO, 0x008000, 0x0000FF},
+      {"exclamation", MB_ICONEXCLAMATION | MB_OKCANCEL, 0xFFFF00, 0xFFFF00},
+      {"information", MB_ICONINFORMATION | MB_OK, 0x0000FF, 0x0000FF},
   };
   for (bool threeD : {false, true}) {
-    // Before 3.95 the platform's own boxes are flat; from 3.95 on they are 3-D.
-    MutableSystemProfile().version = threeD ? 0x5F03 : 0x0A03;
+    // Windows 3.1 draws its own boxes flat; the Windows 95 look draws them in 3-D.
+    ScopedSystemLook look(threeD ? SystemLook::Windows95 : SystemLook::Windows31);
     for (const auto& k : kinds) {
+      const uint32_t mark = threeD ? k.mark95 : k.mark31;
       bool iconShown = false;
       uint32_t face = 0;
       Then([&] {
@@ -211,7 +213,7 @@ TEST_F(MessageBoxTest, EachKindInBothLooks) {
         GetWindowRect(box, &r);
         for (int y = r.top; y < r.bottom && !iconShown; ++y)
           for (int x = r.left; x < r.left + 60 && !iconShown; ++x)
-            iconShown = PixelAt(x, y) == k.mark;
+            iconShown = PixelAt(x, y) == mark;
         POINT p{0, 0};
         ClientToScreen(box, &p);
         face = PixelAt(p.x + 1, p.y + 1);
