@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "win16/automation/script.h"
 #include "win16/automation/scripted_backend.h"
 #include "win16/automation/window_dump.h"
+#include "win16/gdi.h"
 #include "win16/gdi/code_page.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
@@ -426,6 +428,58 @@ Step Click(const ScriptCommand& command) {
   return Step::Done;
 }
 
+// The caption's parts a script can click, by the hit test the window gives them.
+int CaptionPartHit(const std::string& name) {
+  static const std::pair<const char*, int> parts[] = {{"close", HTCLOSE},
+                                                      {"minimize", HTMINBUTTON},
+                                                      {"maximize", HTMAXBUTTON},
+                                                      {"sysmenu", HTSYSMENU}};
+  for (const auto& [part, hit] : parts)
+    if (name == part)
+      return hit;
+  return 0;
+}
+
+// The centre of the part of `hwnd`'s frame that hit-tests as `hit`, looked for where a user
+// would look: along the top of the window, whatever the look draws there.
+bool CaptionPartCentre(HWND hwnd, int hit, POINT* at) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  int left = r.right, right = r.left - 1, top = r.bottom, bottom = r.top - 1;
+  const int depth = std::min<int>(r.bottom, r.top + 2 * GetSystemMetrics(SM_CYCAPTION));
+  for (int y = r.top; y < depth; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      LPARAM where = MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+      if (static_cast<int16_t>(SendMessage(hwnd, WM_NCHITTEST, 0, where)) != hit)
+        continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < left)
+    return false;
+  *at = POINT{static_cast<int16_t>((left + right) / 2), static_cast<int16_t>((top + bottom) / 2)};
+  return true;
+}
+
+// A click on a box of the current window's caption (close, minimize, maximize, sysmenu): the
+// same in every look, and a failure where the look has no such box.
+Step ClickCaption(const ScriptCommand& command) {
+  const Runner& r = TheRunner();
+  int hit = CaptionPartHit(command.args[0]);
+  if (!hit)
+    Fail(command, "unknown caption part " + command.args[0]);
+  if (!r.current || !IsWindow(r.current))
+    Fail(command, "no current window");
+  POINT at{};
+  if (!CaptionPartCentre(r.current, hit, &at))
+    Fail(command, "the current window has no " + command.args[0] + " box");
+  if (ClickWouldJoinPrevious(at))
+    return Step::Waiting;
+  PushClick(at, 1);
+  return Step::Done;
+}
+
 // The key with the named modifiers around it; a modifier already held by hold stays down.
 Step Key(const ScriptCommand& command) {
   Runner& r = TheRunner();
@@ -521,6 +575,7 @@ Step Run(const ScriptCommand& command) {
       {"wait-gone", WaitGone},
       {"click", Click},
       {"double-click", Click},
+      {"click-caption", ClickCaption},
       {"select", Select},
       {"key", Key},
       {"type", Type},
