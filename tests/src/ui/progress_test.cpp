@@ -139,6 +139,31 @@ TEST_F(ProgressTest, BeginShowsTheDialogAndTakesOverInput) {
   EXPECT_EQ(GetWindowLong(dialog, DWL_MSGRESULT), 0);
 }
 
+// The dialog has no system menu, so the caption of the 3.95 look has no close box (nor icon):
+// nothing along its top is a box, and a click where the close box would stand leaves it open.
+TEST_F(ProgressTest, TheCaptionHasNoCloseBox) {
+  ASSERT_TRUE(Begin());
+  HWND dialog = ProgressWindow();
+  RECT r;
+  GetWindowRect(dialog, &r);
+  const int captionBottom =
+      r.top + GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+  int boxes = 0;
+  for (int y = r.top; y < captionBottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      int hit = static_cast<int16_t>(SendMessage(
+          dialog, WM_NCHITTEST, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+      boxes += hit == HTCLOSE || hit == HTSYSMENU || hit == HTMINBUTTON || hit == HTMAXBUTTON;
+    }
+  EXPECT_EQ(boxes, 0);
+  const int closeX = r.right - GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXSIZE) / 2;
+  const int closeY = r.top + GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  win16::testing::ClickAt(closeX, closeY);
+  PumpMessages();
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_EQ(ProgressWindow(), dialog);
+}
+
 TEST_F(ProgressTest, EachStageIsLitAloneAndStartsTheBarAtZero) {
   ASSERT_TRUE(Begin());
   ProgressStage(IDC_STAGE_READING, TRUE);
