@@ -7,6 +7,17 @@
 
 namespace win16::user {
 
+// The colours the system's pictures are drawn in (0x00RRGGBB).
+namespace icon_colors {
+inline constexpr uint32_t kBlack = 0x000000;
+inline constexpr uint32_t kWhite = 0xFFFFFF;
+inline constexpr uint32_t kRed = 0xFF0000;
+inline constexpr uint32_t kYellow = 0xFFFF00;
+inline constexpr uint32_t kBlue = 0x0000FF;
+inline constexpr uint32_t kGreen = 0x008000;
+inline constexpr uint32_t kGrey = 0x808080;
+}  // namespace icon_colors
+
 class IconCanvas {
  public:
   static constexpr int kSize = 32;

@@ -15,13 +15,7 @@ namespace win16::user {
 namespace {
 
 constexpr int kSize = IconCanvas::kSize;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xFF0000;
-constexpr uint32_t kYellow = 0xFFFF00;
-constexpr uint32_t kBlue = 0x0000FF;
-constexpr uint32_t kGreen = 0x008000;
-constexpr uint32_t kGrey = 0x808080;
+using namespace icon_colors;
 
 // A round sign: a disc in `fill` with a black rim and a grey shadow to the lower right.
 void Disc(IconCanvas& c, uint32_t fill) {

@@ -10,13 +10,8 @@ namespace win16::user {
 namespace {
 
 constexpr int kSize = IconCanvas::kSize;
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kDarkRed = 0x800000;
-constexpr uint32_t kYellow = 0xFFFF00;
-constexpr uint32_t kBlue = 0x0000FF;
-constexpr uint32_t kGrey = 0x808080;
+using namespace icon_colors;
 
 // Paints every pixel whose centre `inside` holds, first as a grey shadow two pixels to the
 // lower right, then the outline ring (pixels inside but with a neighbour outside) in `rim` and
