@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/style_painter.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user/user_internal.h"
 
@@ -83,14 +84,20 @@ HFONT MenuFont() {
 }
 constexpr const char* kMenuClass = "#32768";
 
+// The Windows 95 look draws the menu's raised edge inside the window (the Windows 3.1 menu has
+// a black border around it): the items keep clear of it.
+int MenuEdge() {
+  return Windows95Look() ? 2 : 0;
+}
+
 int ItemTop(const Popup& p, size_t index) {
-  int y = 1;
+  int y = 1 + MenuEdge();
   for (size_t i = 0; i < index; ++i) y += p.items[i].command ? p.itemHeight : 8;
   return y;
 }
 
 int ItemAt(const Popup& p, POINT client) {
-  if (client.x < 0 || client.x >= p.width)
+  if (client.x < MenuEdge() || client.x >= p.width - MenuEdge())
     return -1;
   for (size_t i = 0; i < p.items.size(); ++i) {
     int top = ItemTop(p, i);
@@ -114,14 +121,21 @@ void PaintPopup(HWND hwnd) {
     for (size_t i = 0; i < p->items.size(); ++i) {
       const MenuItem& item = p->items[i];
       int top = ItemTop(*p, i);
+      const int16_t left = static_cast<int16_t>(MenuEdge());
+      const int16_t right = static_cast<int16_t>(p->width - MenuEdge());
       if (!item.command) {
-        RECT line{0, static_cast<int16_t>(top + 3), static_cast<int16_t>(p->width),
-                  static_cast<int16_t>(top + 4)};
-        FillRect(dc, &line, gdi::SysColorBrush(COLOR_MENUTEXT));
+        RECT line{left, static_cast<int16_t>(top + 3), right, static_cast<int16_t>(top + 4)};
+        if (MenuEdge()) {
+          // An etched line: shadow over highlight.
+          FillRect(dc, &line, gdi::SysColorBrush(COLOR_BTNSHADOW));
+          OffsetRect(&line, 0, 1);
+          FillRect(dc, &line, gdi::SysColorBrush(COLOR_BTNHIGHLIGHT));
+        } else {
+          FillRect(dc, &line, gdi::SysColorBrush(COLOR_MENUTEXT));
+        }
         continue;
       }
-      RECT r{0, static_cast<int16_t>(top), static_cast<int16_t>(p->width),
-             static_cast<int16_t>(top + p->itemHeight)};
+      RECT r{left, static_cast<int16_t>(top), right, static_cast<int16_t>(top + p->itemHeight)};
       bool highlight = static_cast<int>(i) == p->selected;
       if (highlight)
         FillRect(dc, &r, gdi::SysColorBrush(COLOR_HIGHLIGHT));
@@ -142,6 +156,8 @@ void PaintPopup(HWND hwnd) {
         DrawText(dc, accel.c_str(), -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(dc, oldFont);
+    if (MenuEdge())
+      gdi::DrawRaisedEdge(dc, client);
   }
   EndPaint(hwnd, &ps);
 }
@@ -288,8 +304,8 @@ void ShowSystemMenu(HWND hwnd) {
     SIZE s = gdi::MeasureText(font, item.text.c_str(), static_cast<int>(item.text.size()));
     textWidth = std::max<int>(textWidth, s.cx);
   }
-  p.width = textWidth + 40;
-  int height = ItemTop(p, p.items.size()) + 1;
+  p.width = textWidth + 40 + 2 * MenuEdge();
+  int height = ItemTop(p, p.items.size()) + 1 + MenuEdge();
 
   FrameMetrics f = ComputeFrame(*w);
   RECT sr = ScreenRect(*w);
@@ -304,8 +320,10 @@ void ShowSystemMenu(HWND hwnd) {
     y = sr.bottom;
 
   gPopup = &p;
-  HWND menu = CreateWindow(kMenuClass, "", WS_POPUP | WS_BORDER, x, y, p.width + 2, height + 2,
-                           owner, HMENU(), GetWindowInstance(owner), nullptr);
+  const int border = MenuEdge() ? 0 : 2;
+  HWND menu =
+      CreateWindow(kMenuClass, "", WS_POPUP | (border ? WS_BORDER : 0), x, y, p.width + border,
+                   height + border, owner, HMENU(), GetWindowInstance(owner), nullptr);
   if (!menu) {
     gPopup = nullptr;
     return;
