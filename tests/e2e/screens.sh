@@ -86,6 +86,8 @@ $end
 wait-gone
 SCRIPT
   expect_rc 0
+  # The close box (the Windows 95 looks) ends the program as Escape (the others) does.
+  expect_nothing_left "$name: the end by $end"
   # The header's columns sit over the list's text: inside the list's border, 3 pixels wide on
   # systems before 3.95 (and 864) and 4 from then on.
   expect_eq "$(dump_eval "$E2E_DIR/main-$name.json" \
@@ -103,3 +105,14 @@ SCRIPT
     expect_shot "$shot-$name" "$E2E_DIR/$shot-$name.png"
   done
 done
+
+# Windows 3.1 has no close box: a script that asks for one fails there, and says why.
+cp "$E2E_DIR/win16.base" "$E2E_DIR/win16.ini"
+printf '[Windows]\nVersion=3.10\nWinFlags=0x0020\n' >> "$E2E_DIR/win16.ini"
+e2e_run <<SCRIPT
+$STARTUP
+click-caption close
+SCRIPT
+expect_rc 3
+grep -q 'the current window has no close box' "$E2E_DIR/err.txt" ||
+  fail "the Windows 3.1 frame answered for a close box"
