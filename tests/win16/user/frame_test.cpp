@@ -45,28 +45,33 @@ class FrameTest : public WindowTest {
   testing::ScopedSystemLook look_;
 };
 
-TEST_F(FrameTest, ClientAreaSitsInsideTheBorderAndCaption) {
+TEST_F(FrameTest, ClientAreaSitsInsideTheBorderAndCaptionInEachLook) {
   struct Case {
     DWORD style;
-    int left, top;
+    int left31, top31, left95, top95;
   };
-  const int caption = GetSystemMetrics(SM_CYCAPTION);
   const Case cases[] = {
-      {WS_POPUP, 0, 0},
-      {WS_POPUP | WS_BORDER, 1, 1},
-      {WS_POPUP | WS_CAPTION, 1, caption},
-      {WS_POPUP | WS_THICKFRAME, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CXFRAME)},
+      {WS_POPUP, 0, 0, 0, 0},
+      {WS_POPUP | WS_BORDER, 1, 1, 1, 1},
+      // Windows 95 gives a caption its 3-D frame (3) around the bar and its line (19).
+      {WS_POPUP | WS_CAPTION, 1, 20, 3, 22},
+      {WS_POPUP | WS_THICKFRAME, 4, 4, 4, 4},
   };
-  for (const Case& c : cases) {
-    HWND w = MakeTopLevel("x", c.style, 50, 60, 200, 100);
-    POINT origin{0, 0};
-    ClientToScreen(w, &origin);
-    EXPECT_EQ(origin.x, 50 + c.left) << std::hex << c.style;
-    EXPECT_EQ(origin.y, 60 + c.top) << std::hex << c.style;
-    RECT client;
-    GetClientRect(w, &client);
-    EXPECT_EQ(client.right, 200 - 2 * c.left) << std::hex << c.style;
-    DestroyWindow(w);
+  for (SystemLook look : {SystemLook::Windows31, SystemLook::Windows95}) {
+    testing::ScopedSystemLook scoped(look);
+    const bool w95 = look == SystemLook::Windows95;
+    for (const Case& c : cases) {
+      const int left = w95 ? c.left95 : c.left31, top = w95 ? c.top95 : c.top31;
+      HWND w = MakeTopLevel("x", c.style, 50, 60, 200, 100);
+      POINT origin{0, 0};
+      ClientToScreen(w, &origin);
+      EXPECT_EQ(origin.x, 50 + left) << std::hex << c.style << " " << w95;
+      EXPECT_EQ(origin.y, 60 + top) << std::hex << c.style << " " << w95;
+      RECT client;
+      GetClientRect(w, &client);
+      EXPECT_EQ(client.right, 200 - 2 * left) << std::hex << c.style << " " << w95;
+      DestroyWindow(w);
+    }
   }
 }
 
@@ -354,27 +359,8 @@ class FrameTest95 : public FrameTest {
   }
 };
 
-TEST_F(FrameTest95, FramesAndCaptionTakeTheLooksMetrics) {
-  struct Case {
-    DWORD style;
-    int left, top;
-  };
+TEST_F(FrameTest95, TheCaptionHasItsIconTextAndBoxes) {
   const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
-  ASSERT_EQ(frame, 3);
-  ASSERT_EQ(caption, 19);
-  const Case cases[] = {
-      {WS_POPUP | WS_BORDER, 1, 1},
-      {WS_POPUP | WS_CAPTION, frame, frame + caption},  // a caption brings the 3-D frame
-      {WS_POPUP | WS_THICKFRAME, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CXFRAME)},
-  };
-  for (const Case& c : cases) {
-    HWND w = MakeTopLevel("x", c.style, 50, 60, 200, 100);
-    POINT origin{0, 0};
-    ClientToScreen(w, &origin);
-    EXPECT_EQ(origin.x, 50 + c.left) << std::hex << c.style;
-    EXPECT_EQ(origin.y, 60 + c.top) << std::hex << c.style;
-    DestroyWindow(w);
-  }
   HWND w = Framed("Caption", 40, 40);
   EXPECT_EQ(testing::DesktopPixel(40, 40), Sys(COLOR_BTNFACE));    // the raised edge,
   EXPECT_EQ(testing::DesktopPixel(40 + 199, 40 + 99), 0x000000u);  // dark at the bottom right
