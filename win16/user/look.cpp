@@ -1,5 +1,5 @@
 // The look of windows: flat white by default, grey 3-D for DS_3DLOOK dialogs and for the
-// instances the 3-D controls library registered.
+// instances the 3-D controls library registered; the system dialogs' look and font.
 #include <set>
 
 #include "win16/gdi/gdi_internal.h"

@@ -1,5 +1,6 @@
 // Which look a window is drawn in: flat white by default, grey 3-D for DS_3DLOOK dialogs and
-// for the windows of an instance that the 3-D controls library has registered.
+// for the windows of an instance that the 3-D controls library has registered; and the look
+// and font of the system's own dialogs in the system's look (win16/kernel/system_look.h).
 #pragma once
 
 #include <string>
