@@ -6,6 +6,7 @@
 
 #include "win16/gdi/gdi_state.h"
 #include "win16/gdi/real_font.h"
+#include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16::gdi {
@@ -26,6 +27,7 @@ struct ObjectTable {
   std::array<WORD, 18> stock{};  // by stock index; 0: not made yet
   std::array<bool, 18> stockMade{};
   std::array<WORD, 21> sysBrushes{};
+  SystemLook sysBrushLook = SystemLook::Windows31;  // the look whose colours the brushes hold
   // Realised fonts shared by every LOGFONT with the same bytes.
   std::map<std::string, std::weak_ptr<RealFont>> fontCache;
 };
@@ -166,6 +168,14 @@ HBRUSH SysColorBrush(int index) {
   if (index < 0 || index > COLOR_ENDCOLORS)
     return HBRUSH();
   ObjectTable& t = Table();
+  // The colours follow the system's: a look chosen since (tests change the profile) brings its
+  // scheme to the brushes made before.
+  if (SystemLook look = GetSystemLook(); look != t.sysBrushLook) {
+    t.sysBrushLook = look;
+    for (size_t i = 0; i < t.sysBrushes.size(); ++i)
+      if (ObjectRecord* record = FindObject(HGDIOBJ(t.sysBrushes[i])))
+        record->logBrush.lbColor = GetSysColor(static_cast<int>(i));
+  }
   WORD& h = t.sysBrushes[static_cast<size_t>(index)];
   if (h == 0 || !t.objects.count(h)) {
     ObjectRecord record;
@@ -173,9 +183,6 @@ HBRUSH SysColorBrush(int index) {
     record.permanent = true;
     record.logBrush = {BS_SOLID, GetSysColor(index), 0};
     h = AddObject(std::move(record)).value;
-  } else if (ObjectRecord* record = FindObject(HGDIOBJ(h))) {
-    // The colour follows the system's: the look's scheme may have changed since.
-    record->logBrush.lbColor = GetSysColor(index);
   }
   return HBRUSH(HGDIOBJ(h));
 }
