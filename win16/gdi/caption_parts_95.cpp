@@ -2,9 +2,11 @@
 // the left-aligned caption text and the small caption icon.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/style_painter.h"
+#include "win16/kernel.h"
 
 namespace win16::gdi {
 
@@ -83,15 +85,22 @@ void Stamp(HDC hdc, int x, int y, const Glyph& g, COLORREF ink) {
         FillColor(hdc, R(x + col, y + row, x + col + 1, y + row + 1), ink);
 }
 
-// The longest start of `text` that fits in `width` with "..." after it, or the whole text.
+// The longest start of `text` that fits in `width` with "..." after it, or the whole text; cut
+// between characters, never inside a double-byte one.
 std::string FitWithEllipsis(HDC hdc, const char* text, int count, int width) {
   std::string whole(text, static_cast<size_t>(count));
   SIZE size{};
   GetTextExtentPoint(hdc, whole.c_str(), count, &size);
   if (size.cx <= width)
     return whole;
-  for (size_t n = whole.size(); n > 0; --n) {
-    std::string cut = whole.substr(0, n) + "...";
+  std::vector<size_t> ends;  // where each character ends
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(whole[i])) && i + 1 < whole.size())
+      ++i;
+    ends.push_back(i + 1);
+  }
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+    std::string cut = whole.substr(0, *it) + "...";
     GetTextExtentPoint(hdc, cut.c_str(), static_cast<int>(cut.size()), &size);
     if (size.cx <= width)
       return cut;
