@@ -73,6 +73,56 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A press of the left button on the frame: a drag by the caption, the system menu, the boxes.
+// A box shown greyed (the Windows 95 look shows minimise and maximise as a pair, and the close
+// box where Close cannot be chosen) does nothing.
+LRESULT NcLeftButtonDown(HWND hwnd, Window& w, int hit, LPARAM lParam) {
+  switch (hit) {
+    case HTCAPTION:
+      if (Window* top = TopLevelOf(&w))
+        StartDrag(*top);
+      return 0;
+    case HTSYSMENU:
+      SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+      return 0;
+    case HTMINBUTTON:
+      if (w.style & WS_MINIMIZEBOX)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+      return 0;
+    case HTMAXBUTTON:
+      if (w.style & WS_MAXIMIZEBOX)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+      return 0;
+    case HTCLOSE:
+      // The close box is the system menu's Close.
+      if (SystemMenuCommandEnabled(w, SC_CLOSE))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT NcLeftDoubleClick(HWND hwnd, Window& w, int hit, LPARAM lParam) {
+  switch (hit) {
+    case HTCLOSE:  // the second press of a quick pair is a press too
+      if (SystemMenuCommandEnabled(w, SC_CLOSE))
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    case HTSYSMENU:
+      SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+      return 0;
+    case HTCAPTION:
+      if (w.iconic)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+      else if (w.style & WS_MAXIMIZEBOX)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 }  // namespace win16::user
@@ -251,53 +301,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_NCLBUTTONDOWN: {
-      Window* top = TopLevelOf(w);
-      switch (static_cast<int16_t>(wParam)) {
-        case HTCAPTION:
-          if (top)
-            StartDrag(*top);
-          return 0;
-        case HTSYSMENU:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
-          return 0;
-        // A box shown greyed (the Windows 95 look shows minimise and maximise as a pair, and
-        // the close box where Close cannot be chosen) does nothing.
-        case HTMINBUTTON:
-          if (w->style & WS_MINIMIZEBOX)
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
-          return 0;
-        case HTMAXBUTTON:
-          if (w->style & WS_MAXIMIZEBOX)
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
-          return 0;
-        case HTCLOSE:
-          // The close box is the system menu's Close.
-          if (SystemMenuCommandEnabled(*w, SC_CLOSE))
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-          return 0;
-        default:
-          return 0;
-      }
-    }
+    case WM_NCLBUTTONDOWN:
+      return NcLeftButtonDown(hwnd, *w, static_cast<int16_t>(wParam), lParam);
     case WM_NCLBUTTONDBLCLK:
-      switch (static_cast<int16_t>(wParam)) {
-        case HTCLOSE:  // the second press of a quick pair is a press too
-          if (SystemMenuCommandEnabled(*w, SC_CLOSE))
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-          return 0;
-        case HTSYSMENU:
-          SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-          return 0;
-        case HTCAPTION:
-          if (w->iconic)
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
-          else if (w->style & WS_MAXIMIZEBOX)
-            SendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, lParam);
-          return 0;
-        default:
-          return 0;
-      }
+      return NcLeftDoubleClick(hwnd, *w, static_cast<int16_t>(wParam), lParam);
     default:
       return 0;
   }
