@@ -23,9 +23,9 @@
 #include "win16/display/headless_backend.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/resource_table.h"
-#include "win16/user/box_responder.h"
-#include "win16/user/desktop.h"
-#include "win16/user/remote_windows.h"
+#include "win16/user/dialogs/box_responder.h"
+#include "win16/user/painting/desktop.h"
+#include "win16/user/remote/remote_windows.h"
 
 namespace {
 

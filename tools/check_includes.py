@@ -24,7 +24,7 @@ MAY_USE = {
     'win16/commdlg': ['formats', 'kernel', 'gdi', 'user', 'commdlg'],
     # The 3-D controls library switches the window layer's look; its notices are message boxes
     # of the API.
-    'win16/drivers': ['formats', 'kernel', 'drivers', ('user', {'look.h'})],
+    'win16/drivers': ['formats', 'kernel', 'drivers', ('user', {'frames/look.h'})],
     'win16/automation': ['formats', 'kernel', 'gdi', 'display', 'user', 'automation'],
     'win16/testing': ALL,
     'win16/entry': ALL,
@@ -48,7 +48,7 @@ PRIVATE = {
     'win16/gdi/gdi_state.h',
     'win16/gdi/real_font.h',
     'win16/user/user_internal.h',
-    'win16/user/dialog_internal.h',
+    'win16/user/dialogs/dialog_internal.h',
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

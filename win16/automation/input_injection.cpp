@@ -3,7 +3,7 @@
 
 #include "win16/gdi/png_io.h"
 #include "win16/user.h"
-#include "win16/user/desktop.h"
+#include "win16/user/painting/desktop.h"
 
 namespace win16::automation {
 namespace {

@@ -21,9 +21,9 @@
 #include "win16/gdi/code_page.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
-#include "win16/user/box_responder.h"
-#include "win16/user/desktop.h"
-#include "win16/user/idle.h"
+#include "win16/user/dialogs/box_responder.h"
+#include "win16/user/painting/desktop.h"
+#include "win16/user/input/idle.h"
 
 namespace win16::automation {
 

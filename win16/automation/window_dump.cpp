@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "win16/gdi/code_page.h"
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"
 
 namespace win16::automation {
 

@@ -17,7 +17,7 @@
 #include "win16/kernel/dos_path.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user.h"
-#include "win16/user/look.h"
+#include "win16/user/frames/look.h"
 
 namespace win16::commdlg {
 

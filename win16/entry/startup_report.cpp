@@ -5,7 +5,7 @@
 
 #include "win16/gdi/code_page.h"
 #include "win16/kernel/files_read.h"
-#include "win16/user/first_use.h"
+#include "win16/user/windows/first_use.h"
 
 namespace win16::entry {
 

@@ -16,4 +16,4 @@
 #include "win16/kernel/proc_instance_testing.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/kernel/system_profile.h"
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"

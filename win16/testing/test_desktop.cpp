@@ -6,8 +6,8 @@
 #include "win16/gdi/png_io.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
-#include "win16/user/desktop.h"
-#include "win16/user/window.h"
+#include "win16/user/painting/desktop.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::testing {
 

@@ -12,7 +12,7 @@
 #include "win16/display/headless_backend.h"
 #include "win16/gdi/surface.h"
 #include "win16/user.h"
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"
 
 namespace win16::testing {
 

@@ -15,7 +15,7 @@
 #include "win16/gdi/surface.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
-#include "win16/user/window.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::user {
 

@@ -6,7 +6,7 @@
 #include "win16/drivers/ctl3d/ctl3d_module.h"
 #include "win16/drivers/driver_setup.h"
 
-#include "win16/user/look.h"
+#include "win16/user/frames/look.h"
 
 namespace win16::drivers::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "test_window.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/testing/system_look.h"
-#include "win16/user/idle.h"
-#include "win16/user/look.h"
-#include "win16/user/window.h"
+#include "win16/user/input/idle.h"
+#include "win16/user/frames/look.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "test_window.h"
 #include "win16/kernel/device_update.h"
-#include "win16/user/host_close.h"
-#include "win16/user/idle.h"
+#include "win16/user/input/host_close.h"
+#include "win16/user/input/idle.h"
 
 namespace win16::test {
 namespace {

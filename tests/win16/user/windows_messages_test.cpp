@@ -8,8 +8,8 @@
 #include "test_window.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/wait.h"
-#include "win16/user/idle.h"
-#include "win16/user/window.h"
+#include "win16/user/input/idle.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "win16/drivers/common/aspi_module.h"
 #include "win16/drivers/common/ini_text.h"
 
-#include "win16/user/look.h"
+#include "win16/user/frames/look.h"
 
 namespace win16::drivers {
 

@@ -4,8 +4,8 @@
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/user.h"
-#include "win16/user/look.h"
-#include "win16/user/window.h"
+#include "win16/user/frames/look.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::user {
 

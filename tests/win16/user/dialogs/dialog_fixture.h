@@ -16,8 +16,8 @@
 #include "win16/kernel/clock.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
-#include "win16/user/dialog_internal.h"
-#include "win16/user/idle.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/input/idle.h"
 
 extern const win16::ResourceTable dialogTestResources;
 

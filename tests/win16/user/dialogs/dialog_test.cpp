@@ -7,7 +7,7 @@
 
 #include "tests/win16/user/dialogs/dialog_fixture.h"
 #include "tests/win16/user/dialogs/template_builder.h"
-#include "win16/user/window.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::testing {
 namespace {

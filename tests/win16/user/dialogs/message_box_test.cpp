@@ -8,8 +8,8 @@
 #include "tests/win16/user/dialogs/dialog_fixture.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/testing/system_look.h"
-#include "win16/user/message_box.h"
-#include "win16/user/window.h"
+#include "win16/user/dialogs/message_box.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 #include "win16/user/controls/edit.h"
-#include "win16/user/dialog_internal.h"
-#include "win16/user/window.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/windows/window.h"
 
 namespace {
 

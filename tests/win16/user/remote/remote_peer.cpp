@@ -7,7 +7,7 @@
 #include <string>
 
 #include "win16/user.h"
-#include "win16/user/remote_windows.h"
+#include "win16/user/remote/remote_windows.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

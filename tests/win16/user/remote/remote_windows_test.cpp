@@ -21,10 +21,10 @@
 
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
-#include "win16/user/idle.h"
-#include "win16/user/remote_windows.h"
-#include "win16/user/remote_windows_protocol.h"
-#include "win16/user/window.h"
+#include "win16/user/input/idle.h"
+#include "win16/user/remote/remote_windows.h"
+#include "win16/user/remote/remote_windows_protocol.h"
+#include "win16/user/windows/window.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/user.h"
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"
 
 namespace win16::user {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "win16/gdi.h"
-#include "win16/user/dialog_internal.h"
-#include "win16/user/host_close.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/input/host_close.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

@@ -6,7 +6,7 @@
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/kernel/system_look.h"
-#include "win16/user/look.h"
+#include "win16/user/frames/look.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

@@ -1,5 +1,5 @@
 // The window socket's address, the same-user check and blocking whole-record transfers.
-#include "win16/user/remote_windows_socket.h"
+#include "win16/user/remote/remote_windows_socket.h"
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "win16/user/remote_windows.h"
+#include "win16/user/remote/remote_windows.h"
 
 namespace win16::user {
 

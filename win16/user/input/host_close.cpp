@@ -1,6 +1,6 @@
 // The close requested by the host: its steps, the hold while an update runs, and the window that
 // tells when that update is over.
-#include "win16/user/host_close.h"
+#include "win16/user/input/host_close.h"
 
 #include <signal.h>
 
@@ -11,7 +11,7 @@
 
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/host_signals.h"
-#include "win16/user/dialog_internal.h"
+#include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

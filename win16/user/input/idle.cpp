@@ -1,5 +1,5 @@
 // The idle hook that message loops run when the queue is empty, before they block.
-#include "win16/user/idle.h"
+#include "win16/user/input/idle.h"
 #include "win16/user/user_internal.h"
 
 namespace win16 {

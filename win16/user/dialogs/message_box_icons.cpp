@@ -1,6 +1,6 @@
 // The four message box icons of the Windows 3.1 look, drawn here pixel by pixel: stop sign,
 // question, exclamation, info; the Windows 95 look's are in message_box_icons_95.cpp.
-#include "win16/user/message_box.h"
+#include "win16/user/dialogs/message_box.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_look.h"
-#include "win16/user/icon_canvas.h"
+#include "win16/user/painting/icon_canvas.h"
 
 namespace win16::user {
 

@@ -8,9 +8,9 @@
 
 #include "win16/kernel/clock.h"
 #include "win16/kernel/wait.h"
-#include "win16/user/first_use.h"
-#include "win16/user/host_close.h"
-#include "win16/user/idle.h"
+#include "win16/user/windows/first_use.h"
+#include "win16/user/input/host_close.h"
+#include "win16/user/input/idle.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

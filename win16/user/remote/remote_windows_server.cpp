@@ -14,10 +14,10 @@
 #include "win16/kernel/startup.h"
 #include "win16/kernel/wait.h"
 #include "win16/user.h"
-#include "win16/user/remote_windows.h"
-#include "win16/user/remote_windows_protocol.h"
-#include "win16/user/remote_windows_socket.h"
-#include "win16/user/window.h"
+#include "win16/user/remote/remote_windows.h"
+#include "win16/user/remote/remote_windows_protocol.h"
+#include "win16/user/remote/remote_windows_socket.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::user {
 

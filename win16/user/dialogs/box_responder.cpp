@@ -1,7 +1,7 @@
 // The message-box responder hook and the registry of open message boxes.
 #include <algorithm>
 
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

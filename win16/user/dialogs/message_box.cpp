@@ -1,5 +1,5 @@
 // MessageBox: a modal dialog built on the fly with an icon, the text and its buttons.
-#include "win16/user/message_box.h"
+#include "win16/user/dialogs/message_box.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +11,10 @@
 #include "win16/kernel.h"
 #include "win16/kernel/modules.h"
 #include "win16/user/controls/control_common.h"
-#include "win16/user/dialog_internal.h"
-#include "win16/user/first_use.h"
-#include "win16/user/look.h"
-#include "win16/user/window.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/windows/first_use.h"
+#include "win16/user/frames/look.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::user {
 

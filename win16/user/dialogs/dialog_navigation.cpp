@@ -4,8 +4,8 @@
 
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "win16/user/dialog_internal.h"
-#include "win16/user/window.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::user {
 

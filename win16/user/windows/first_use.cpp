@@ -1,7 +1,7 @@
 // The record of the program's first use and of the error boxes shown before it.
-#include "win16/user/first_use.h"
+#include "win16/user/windows/first_use.h"
 
-#include "win16/user/box_responder.h"
+#include "win16/user/dialogs/box_responder.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

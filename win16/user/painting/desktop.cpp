@@ -9,8 +9,8 @@
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
-#include "win16/user/desktop.h"
-#include "win16/user/host_close.h"
+#include "win16/user/painting/desktop.h"
+#include "win16/user/input/host_close.h"
 #include "win16/user/user_internal.h"
 
 namespace win16::user {

@@ -1,5 +1,5 @@
 // Encoding and decoding the window socket's records, little-endian and bounded.
-#include "win16/user/remote_windows_protocol.h"
+#include "win16/user/remote/remote_windows_protocol.h"
 
 namespace win16::user {
 

@@ -4,7 +4,7 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_look.h"
-#include "win16/user/look.h"
+#include "win16/user/frames/look.h"
 #include "win16/user/user_internal.h"
 
 namespace win16 {
