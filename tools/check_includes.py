@@ -47,7 +47,11 @@ PRIVATE = {
     'win16/kernel/proc_instance_testing.h',
     'win16/gdi/gdi_state.h',
     'win16/gdi/real_font.h',
-    'win16/user/user_internal.h',
+    'win16/user/user_state.h',
+    'win16/user/windows/window_record.h',
+    'win16/user/input/input_state.h',
+    'win16/user/painting/painting_state.h',
+    'win16/user/frames/frame_metrics.h',
     'win16/user/dialogs/dialog_internal.h',
 }
 

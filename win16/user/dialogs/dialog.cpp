@@ -12,8 +12,8 @@
 #include "win16/user.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/dialogs/dialog_internal.h"
-#include "win16/user/frames/look.h"
 #include "win16/user/dialogs/message_box.h"
+#include "win16/user/frames/look.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::user {

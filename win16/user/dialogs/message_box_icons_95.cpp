@@ -2,8 +2,8 @@
 // a white cross, the yellow warning triangle, and the speech bubbles of information and question.
 #include <cmath>
 
-#include "win16/user/painting/icon_canvas.h"
 #include "win16/user/dialogs/message_box.h"
+#include "win16/user/painting/icon_canvas.h"
 
 namespace win16::user {
 

@@ -5,7 +5,9 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/gdi/style_painter.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/frames/frame_metrics.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

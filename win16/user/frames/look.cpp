@@ -5,7 +5,9 @@
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user/frames/look.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16 {
 

@@ -12,7 +12,9 @@
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/host_signals.h"
 #include "win16/user/dialogs/dialog_internal.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

@@ -9,9 +9,12 @@
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
-#include "win16/user/painting/desktop.h"
 #include "win16/user/input/host_close.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/input/input_state.h"
+#include "win16/user/painting/desktop.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

@@ -5,7 +5,8 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "win16/gdi.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/input/input_state.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

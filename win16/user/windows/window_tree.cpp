@@ -6,7 +6,10 @@
 #include "win16/gdi.h"
 #include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/input/host_close.h"
-#include "win16/user/user_internal.h"
+#include "win16/user/input/input_state.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 
