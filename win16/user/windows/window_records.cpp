@@ -1,0 +1,110 @@
+// The window records: their table by handle, the state that holds them, and the record as
+// the other parts of the window layer read and change it.
+#include <strings.h>
+
+#include "win16/gdi.h"
+#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/painting/painting_state.h"
+#include "win16/user/user_state.h"
+#include "win16/user/windows/window_record.h"
+
+namespace win16::user {
+
+void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
+  auto& s = State();
+  if (s.byHandle.size() <= handle)
+    s.byHandle.resize(handle + 1u, nullptr);
+  s.byHandle[handle] = record.get();
+  windowTable = s.byHandle.data();
+  windowTableSize = s.byHandle.size();
+  s.windows[handle] = std::move(record);
+  NoteChildrenChanged();
+}
+
+void RemoveWindowRecord(WORD handle) {
+  auto& s = State();
+  if (handle < s.byHandle.size())
+    s.byHandle[handle] = nullptr;
+  s.windows.erase(handle);
+  NoteChildrenChanged();
+}
+
+void ClearWindowRecords() {
+  auto& s = State();
+  s.windows.clear();
+  s.byHandle.clear();
+  windowTable = nullptr;
+  windowTableSize = 0;
+  NoteChildrenChanged();
+}
+
+UserState& MakeState() {
+  static UserState state;
+  madeState.store(&state, std::memory_order_release);
+  return state;
+}
+
+void* GetControlData(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->controlData : nullptr;
+}
+
+void SetControlData(HWND hwnd, void* data, ControlDataDestructor destroy) {
+  Window* w = FindWindowRecord(hwnd);
+  if (!w) {
+    if (destroy && data)
+      destroy(data);
+    return;
+  }
+  if (w->controlData && w->controlDestroy && w->controlData != data)
+    w->controlDestroy(w->controlData);
+  w->controlData = data;
+  w->controlDestroy = destroy;
+}
+
+HFONT GetWindowFont(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->font : HFONT();
+}
+
+void SetWindowFont(HWND hwnd, HFONT font) {
+  if (Window* w = FindWindowRecord(hwnd))
+    w->font = font;
+}
+
+bool IsWindowClass(HWND hwnd, LPCSTR className) {
+  Window* w = FindWindowRecord(hwnd);
+  return w && className && !IS_INTRESOURCE(className) &&
+         strcasecmp(w->cls->name.c_str(), className) == 0;
+}
+
+DWORD GetStyle(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->style : 0;
+}
+
+void SetStyle(HWND hwnd, DWORD style) {
+  if (Window* w = FindWindowRecord(hwnd)) {
+    w->style = style;
+    NotePaintMayBePending();
+  }
+}
+
+HINSTANCE GetWindowInstance(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->instance : HINSTANCE();
+}
+
+HWND GetTopLevel(HWND hwnd) {
+  Window* w = TopLevelOf(FindWindowRecord(hwnd));
+  return w ? w->handle : HWND();
+}
+
+void NotifyParent(HWND control, UINT code) {
+  Window* w = FindWindowRecord(control);
+  if (!w || !(w->style & WS_CHILD))
+    return;
+  SendMessage(w->parent, WM_COMMAND, w->id, MAKELPARAM(control.value, static_cast<WORD>(code)));
+}
+
+}  // namespace win16::user
