@@ -133,6 +133,120 @@ LRESULT NcLeftDoubleClick(HWND hwnd, Window& w, int hit, LPARAM lParam) {
 
 using namespace win16::user;
 
+namespace {
+
+// The client area inside the frame of the system's look (WM_NCCALCSIZE).
+void ClientInsideFrame(const Window& w, RECT* r) {
+  if (!r)
+    return;
+  FrameMetrics f = ComputeFrame(w);
+  r->left = static_cast<int16_t>(r->left + f.left);
+  r->top = static_cast<int16_t>(r->top + f.top);
+  r->right = static_cast<int16_t>(r->right - f.right);
+  r->bottom = static_cast<int16_t>(r->bottom - f.bottom);
+}
+
+// An activated window gives the focus back to the child that last had it, else takes it.
+void FocusOnActivation(HWND hwnd, const Window& w) {
+  HWND last = w.lastFocus;
+  if (last && IsChild(hwnd, last) && IsWindowVisible(last) && IsWindowEnabled(last))
+    SetFocus(last);
+  else
+    SetFocus(hwnd);
+}
+
+// WM_SETCURSOR: a child asks its parent first; a click where nothing takes it beeps; the client
+// area shows its class's cursor, the rest the arrow.
+LRESULT DefaultCursor(const Window& w, WPARAM wParam, LPARAM lParam) {
+  if ((w.style & WS_CHILD) && SendMessage(w.parent, WM_SETCURSOR, wParam, lParam))
+    return TRUE;
+  int hit = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+  UINT mouse = HIWORD(static_cast<DWORD>(lParam));
+  if (hit == HTERROR) {
+    if (IsButtonDown(mouse))
+      MessageBeep(0);
+    return FALSE;
+  }
+  if (hit == HTCLIENT) {
+    Window* under = FindWindowRecord(HWND(wParam));
+    HCURSOR c = under ? ClassCursor(*under) : HCURSOR();
+    if (c) {
+      SetCursor(c);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+  return FALSE;
+}
+
+// WM_SETTEXT (the caption is painted again), WM_GETTEXT and WM_GETTEXTLENGTH on the record.
+LRESULT TextMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    auto* text = reinterpret_cast<LPCSTR>(lParam);
+    w.text = text ? text : "";
+    if ((w.style & WS_CAPTION) == WS_CAPTION)
+      PaintFrame(w);
+    return TRUE;
+  }
+  if (message == WM_GETTEXTLENGTH)
+    return static_cast<LRESULT>(w.text.size());
+  auto* buffer = reinterpret_cast<LPSTR>(lParam);
+  if (!buffer || wParam == 0)
+    return 0;
+  size_t n = std::min<size_t>(w.text.size(), wParam - 1u);
+  std::memcpy(buffer, w.text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+// The class's background brush, or the desktop's under an icon; 0 when the class has none.
+LRESULT EraseBackground(HWND hwnd, const Window& w, HDC dc, bool asIcon) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  HBRUSH brush = asIcon ? win16::gdi::SysColorBrush(COLOR_BACKGROUND) : BackgroundBrush(w);
+  if (!brush)
+    return 0;
+  FillRect(dc, &r, brush);
+  return 1;
+}
+
+// A minimised window shows its class's icon; a class without one still shows as an icon on the
+// desktop: the system's own.
+void PaintIconOnly(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  Window* w = FindWindowRecord(hwnd);
+  if (w && w->iconic) {
+    HICON icon = ClassIcon(*w);
+    if (!icon)
+      icon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
+    DrawIcon(dc, 0, 0, icon);
+  }
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT ControlColors(HDC dc, UINT kind) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  if (kind == CTLCOLOR_SCROLLBAR)
+    return win16::gdi::SysColorBrush(COLOR_SCROLLBAR).value;
+  return win16::gdi::SysColorBrush(COLOR_WINDOW).value;
+}
+
+void DefaultMinMax(MINMAXINFO* mmi) {
+  if (!mmi)
+    return;
+  mmi->ptMaxSize = POINT{static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)),
+                         static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN))};
+  mmi->ptMaxPosition = POINT{0, 0};
+  mmi->ptMinTrackSize = POINT{static_cast<int16_t>(GetSystemMetrics(SM_CXMINTRACK)),
+                              static_cast<int16_t>(GetSystemMetrics(SM_CYMINTRACK))};
+  mmi->ptMaxTrackSize = mmi->ptMaxSize;
+}
+
+}  // namespace
+
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = FindWindowRecord(hwnd);
   if (!w)
@@ -144,17 +258,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         w->text = cs->lpszName;
       return TRUE;
     }
-    case WM_NCCALCSIZE: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (!r)
-        return 0;
-      FrameMetrics f = ComputeFrame(*w);
-      r->left = static_cast<int16_t>(r->left + f.left);
-      r->top = static_cast<int16_t>(r->top + f.top);
-      r->right = static_cast<int16_t>(r->right - f.right);
-      r->bottom = static_cast<int16_t>(r->bottom - f.bottom);
+    case WM_NCCALCSIZE:
+      ClientInsideFrame(*w, reinterpret_cast<RECT*>(lParam));
       return 0;
-    }
     case WM_NCHITTEST:
       return FrameHitTest(*w, MAKEPOINT(lParam));
     case WM_NCPAINT:
@@ -165,13 +271,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       PaintFrame(*w);
       return TRUE;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !w->iconic) {
-        HWND last = w->lastFocus;
-        if (last && IsChild(hwnd, last) && IsWindowVisible(last) && IsWindowEnabled(last))
-          SetFocus(last);
-        else
-          SetFocus(hwnd);
-      }
+      if (LOWORD(wParam) != WA_INACTIVE && !w->iconic)
+        FocusOnActivation(hwnd, *w);
       return 0;
     case WM_MOUSEACTIVATE:
       if (w->style & WS_CHILD) {
@@ -180,30 +281,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           return r;
       }
       return MA_ACTIVATE;
-    case WM_SETCURSOR: {
-      if (w->style & WS_CHILD) {
-        if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
-          return TRUE;
-      }
-      int hit = static_cast<int16_t>(LOWORD(static_cast<DWORD>(lParam)));
-      UINT mouse = HIWORD(static_cast<DWORD>(lParam));
-      if (hit == HTERROR) {
-        if (IsButtonDown(mouse))
-          MessageBeep(0);
-        return FALSE;
-      }
-      if (hit == HTCLIENT) {
-        Window* under = FindWindowRecord(HWND(wParam));
-        HCURSOR c = under ? ClassCursor(*under) : HCURSOR();
-        if (c) {
-          SetCursor(c);
-          return TRUE;
-        }
-        return FALSE;
-      }
-      SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
-      return FALSE;
-    }
+    case WM_SETCURSOR:
+      return DefaultCursor(*w, wParam, lParam);
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
@@ -221,90 +300,34 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
       }
       return 0;
-    case WM_SETTEXT: {
-      auto* text = reinterpret_cast<LPCSTR>(lParam);
-      w->text = text ? text : "";
-      if ((w->style & WS_CAPTION) == WS_CAPTION)
-        PaintFrame(*w);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<LPSTR>(lParam);
-      if (!buffer || wParam == 0)
-        return 0;
-      size_t n = std::min<size_t>(w->text.size(), wParam - 1u);
-      std::memcpy(buffer, w->text.data(), n);
-      buffer[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_SETTEXT:
+    case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    case WM_ERASEBKGND: {
-      HDC dc(static_cast<WORD>(wParam));
-      RECT r;
-      GetClientRect(hwnd, &r);
-      if (w->iconic) {
-        FillRect(dc, &r, win16::gdi::SysColorBrush(COLOR_BACKGROUND));
-        return 1;
-      }
-      HBRUSH brush = BackgroundBrush(*w);
-      if (!brush)
-        return 0;
-      FillRect(dc, &r, brush);
-      return 1;
-    }
-    case WM_ICONERASEBKGND: {
-      HDC dc(static_cast<WORD>(wParam));
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FillRect(dc, &r, win16::gdi::SysColorBrush(COLOR_BACKGROUND));
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if ((w = FindWindowRecord(hwnd)) && w->iconic) {
-        // A class without an icon still shows as one on the desktop: the system's own.
-        HICON icon = ClassIcon(*w);
-        if (!icon)
-          icon = LoadIcon(HINSTANCE(), IDI_APPLICATION);
-        DrawIcon(dc, 0, 0, icon);
-      }
-      EndPaint(hwnd, &ps);
+      return TextMessage(*w, message, wParam, lParam);
+    case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
+      return EraseBackground(hwnd, *w, HDC(static_cast<WORD>(wParam)),
+                             message == WM_ICONERASEBKGND || w->iconic);
+    case WM_PAINT:
+      PaintIconOnly(hwnd);
       return 0;
-    }
     case WM_QUERYDRAGICON:
       return ClassIcon(*w).value;
     case WM_SETREDRAW:
       w->redrawOff = wParam == 0;
       NotePaintMayBePending();
       return 0;
-    case WM_CTLCOLOR: {
-      HDC dc(static_cast<WORD>(wParam));
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-      if (HIWORD(static_cast<DWORD>(lParam)) == CTLCOLOR_SCROLLBAR)
-        return win16::gdi::SysColorBrush(COLOR_SCROLLBAR).value;
-      return win16::gdi::SysColorBrush(COLOR_WINDOW).value;
-    }
+    case WM_CTLCOLOR:
+      return ControlColors(HDC(static_cast<WORD>(wParam)), HIWORD(static_cast<DWORD>(lParam)));
     case WM_CANCELMODE:
       if (State().capture == hwnd)
         ReleaseCapture();
       if (State().dragWindow == hwnd)
         CancelDrag();
       return 0;
-    case WM_GETMINMAXINFO: {
-      auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
-      if (mmi) {
-        mmi->ptMaxSize = POINT{static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)),
-                               static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN))};
-        mmi->ptMaxPosition = POINT{0, 0};
-        mmi->ptMinTrackSize = POINT{static_cast<int16_t>(GetSystemMetrics(SM_CXMINTRACK)),
-                                    static_cast<int16_t>(GetSystemMetrics(SM_CYMINTRACK))};
-        mmi->ptMaxTrackSize = mmi->ptMaxSize;
-      }
+    case WM_GETMINMAXINFO:
+      DefaultMinMax(reinterpret_cast<MINMAXINFO*>(lParam));
       return 0;
-    }
     case WM_NCLBUTTONDOWN:
       return NcLeftButtonDown(hwnd, *w, static_cast<int16_t>(wParam), lParam);
     case WM_NCLBUTTONDBLCLK:
