@@ -113,18 +113,104 @@ bool InTree(HWND root, HWND hwnd) {
 
 using namespace win16::user;
 
-using namespace win16::user;
+namespace {
+
+// The class to create from: the program's, or a predefined one (BUTTON, STATIC, ...), which
+// exist from the start, as on the real system.
+std::shared_ptr<ClassRecord> ClassToCreate(LPCSTR className, HINSTANCE instance) {
+  auto cls = FindClass(className, instance);
+  if (!cls && !IsSystemClass(kDialogClassName)) {
+    EnsureDialogClasses();
+    cls = FindClass(className, instance);
+  }
+  return cls;
+}
+
+// A new record for the window, entered in the table and linked into the tree: a child at the
+// bottom of its parent's children, a top-level window at the top with its owner's other windows.
+HWND AddNewWindow(std::shared_ptr<ClassRecord> cls, DWORD exStyle, DWORD style, int x, int y,
+                  int width, int height, Window* parentRecord, HMENU menu, HINSTANCE instance) {
+  WORD handle = AllocateHandle();
+  if (!handle)
+    return HWND();
+  auto record = std::make_unique<Window>();
+  Window& w = *record;
+  w.handle = HWND(handle);
+  w.cls = cls;
+  w.proc = cls->wc.lpfnWndProc;
+  w.style = style & ~WS_VISIBLE;
+  w.exStyle = exStyle;
+  w.instance = instance;
+  w.rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                static_cast<int16_t>(y + height)};
+  w.client = RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
+  w.extra.assign(static_cast<size_t>(cls->wc.cbWndExtra), 0);
+  w.id = menu.value;
+  if (style & WS_CHILD) {
+    w.parent = parentRecord->handle;
+  } else if (Window* ownerRecord = TopLevelOf(parentRecord)) {
+    w.owner = ownerRecord->handle;
+  }
+  AddWindowRecord(handle, std::move(record));
+  if (style & WS_CHILD) {
+    parentRecord->children.push_back(HWND(handle));
+    NoteChildrenChanged();
+  } else {
+    State().topLevels.insert(State().topLevels.begin(), HWND(handle));
+    RaiseTopLevel(HWND(handle));
+  }
+  return HWND(handle);
+}
+
+// WM_NCCREATE, WM_CREATE, the first WM_SIZE and WM_MOVE, and the parent's WM_PARENTNOTIFY; false
+// when the window refused or is gone.
+bool SendCreation(HWND hwnd, CREATESTRUCT& cs) {
+  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    if (Window* r = FindWindowRecord(hwnd)) {
+      Send(*r, WM_NCDESTROY, 0, 0);
+      FreeRecord(hwnd);
+    }
+    return false;
+  }
+  Window* r = FindWindowRecord(hwnd);
+  if (!r)
+    return false;
+  RecalcClient(*r);
+  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  r = FindWindowRecord(hwnd);
+  if (!r)
+    return false;
+  if (!r->sizeSent) {
+    r->sizeSent = true;
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(r->client.right - r->client.left),
+                           static_cast<WORD>(r->client.bottom - r->client.top)));
+    r = FindWindowRecord(hwnd);
+    if (!r)
+      return false;
+    POINT origin{static_cast<int16_t>(r->rect.left + r->client.left),
+                 static_cast<int16_t>(r->rect.top + r->client.top)};
+    SendMessage(hwnd, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+  }
+  r = FindWindowRecord(hwnd);
+  if (!r)
+    return false;
+  if ((cs.style & WS_CHILD) && !(cs.dwExStyle & WS_EX_NOPARENTNOTIFY))
+    SendMessage(cs.hwndParent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value, r->id));
+  return IsWindow(hwnd) != FALSE;
+}
+
+}  // namespace
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param) {
   EnsureDesktop();
-  auto cls = FindClass(className, instance);
-  if (!cls && !IsSystemClass(kDialogClassName)) {
-    // The predefined classes (BUTTON, STATIC, ...) exist from the start, as on the real system.
-    EnsureDialogClasses();
-    cls = FindClass(className, instance);
-  }
+  auto cls = ClassToCreate(className, instance);
   if (!cls)
     return HWND();
   Window* parentRecord = FindWindowRecord(parent);
@@ -138,39 +224,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (width == CW_USEDEFAULT)
       width = height = 0;
   }
-  WORD handle = AllocateHandle();
-  if (!handle)
+  HWND hwnd = AddNewWindow(cls, exStyle, style, x, y, width, height, parentRecord, menu, instance);
+  if (!hwnd)
     return HWND();
-
-  auto record = std::make_unique<Window>();
-  Window& w = *record;
-  w.handle = HWND(handle);
-  w.cls = cls;
-  w.proc = cls->wc.lpfnWndProc;
-  w.style = style & ~WS_VISIBLE;
-  w.exStyle = exStyle;
-  w.instance = instance;
-  w.rect = RECT{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
-                static_cast<int16_t>(y + height)};
-  w.client = RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
-  w.extra.assign(static_cast<size_t>(cls->wc.cbWndExtra), 0);
-  if (style & WS_CHILD) {
-    w.parent = parent;
-    w.id = menu.value;
-  } else {
-    Window* ownerRecord = TopLevelOf(parentRecord);
-    if (ownerRecord)
-      w.owner = ownerRecord->handle;
-    w.id = menu.value;
-  }
-  AddWindowRecord(handle, std::move(record));
-  if (style & WS_CHILD) {
-    parentRecord->children.push_back(HWND(handle));  // new children go to the bottom
-    NoteChildrenChanged();
-  } else {
-    State().topLevels.insert(State().topLevels.begin(), HWND(handle));
-    RaiseTopLevel(HWND(handle));
-  }
 
   CREATESTRUCT cs{};
   cs.lpCreateParams = param;
@@ -185,45 +241,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   cs.lpszName = windowName;
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
-
-  HWND hwnd(handle);
-  if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    if (Window* r = FindWindowRecord(hwnd)) {
-      Send(*r, WM_NCDESTROY, 0, 0);
-      FreeRecord(hwnd);
-    }
-    return HWND();
-  }
-  Window* r = FindWindowRecord(hwnd);
-  if (!r)
-    return HWND();
-  RecalcClient(*r);
-  if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    DestroyWindow(hwnd);
-    return HWND();
-  }
-  r = FindWindowRecord(hwnd);
-  if (!r)
-    return HWND();
-  if (!r->sizeSent) {
-    r->sizeSent = true;
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(static_cast<WORD>(r->client.right - r->client.left),
-                           static_cast<WORD>(r->client.bottom - r->client.top)));
-    r = FindWindowRecord(hwnd);
-    if (!r)
-      return HWND();
-    POINT origin{static_cast<int16_t>(r->rect.left + r->client.left),
-                 static_cast<int16_t>(r->rect.top + r->client.top)};
-    SendMessage(hwnd, WM_MOVE, 0,
-                MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
-  }
-  r = FindWindowRecord(hwnd);
-  if (!r)
-    return HWND();
-  if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY))
-    SendMessage(parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd.value, r->id));
-  if (!IsWindow(hwnd))
+  if (!SendCreation(hwnd, cs))
     return HWND();
   if (style & WS_VISIBLE)
     ShowWindow(hwnd, SW_SHOW);
