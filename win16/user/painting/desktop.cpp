@@ -34,7 +34,7 @@ struct Desktop {
   DWORD lastPresentCoarse = 0;  // the coarse clock then (on the host's clock only)
   DWORD frameMs = 16;
   // Whether anything is unshown, and while a present waits for the refresh, are kept in
-  // presentGate (user_internal.h), where the look at the queue reads them.
+  // presentGate (painting_state.h), where the look at the queue reads them.
 };
 
 // A plain object rather than one made on first use: every look at the queue asks it whether
