@@ -102,13 +102,17 @@ int OpenHost(const std::string& host, int flags, WORD& error) {
   return fd;
 }
 
+// The longest full path a file may have: what OFSTRUCT.szPathName holds with its NUL. A longer
+// one is refused as DOS refuses it (path not found), so that no file is ever opened under one
+// name and recorded under a shorter one.
+constexpr size_t kMaxFullPath = sizeof(OFSTRUCT::szPathName) - 1;
+
 void FillPath(OFSTRUCT* info, const std::string& dosPath) {
   if (info == nullptr) {
     return;
   }
-  size_t n = std::min(dosPath.size(), sizeof(info->szPathName) - 1);
-  std::memcpy(info->szPathName, dosPath.data(), n);
-  info->szPathName[n] = '\0';
+  std::memcpy(info->szPathName, dosPath.data(), dosPath.size());
+  info->szPathName[dosPath.size()] = '\0';
 }
 
 HFILE Fail(OFSTRUCT* info, WORD error) {
@@ -138,6 +142,9 @@ HFILE OpenFile(LPCSTR path, OFSTRUCT* info, UINT style) {
   auto full = win16::FullDosPath(path);
   if (!full) {
     return Fail(info, kInvalidDrive);
+  }
+  if (full->size() > kMaxFullPath) {
+    return Fail(info, kPathNotFound);
   }
   FillPath(info, *full);
   if (style & OF_PARSE) {

@@ -23,9 +23,12 @@ class BoundedWriter {
       Put(c);
     }
   }
+  // A width may ask for far more than the destination holds; only what fits is written, so a
+  // "%999999d" costs no more than the room left.
   void Pad(char c, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-      Put(c);
+    size_t fits = room_ - length_;
+    for (size_t i = 0; i < count && i < fits; ++i) {
+      dest_[length_++] = c;
     }
   }
   // Terminates the text (unless the destination has no room at all) and returns its length.

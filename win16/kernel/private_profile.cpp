@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
+#include <memory>
 
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
@@ -41,20 +43,51 @@ std::optional<std::string> ProfileFile(LPCSTR fileName) {
   return win16::UserCopyOf(*host, win16::GetSystemProfile().exeHostPath).value_or(*host);
 }
 
+// The last files read, parsed, as the platform kept its profile in memory: a program that reads
+// its settings key by key parses the file once. The file is read again on every call and its
+// text compared, so a change shows at once, however fast it follows the last read (file times
+// are too coarse to tell two writes in the same tick apart).
+struct CachedProfile {
+  std::string hostPath;
+  std::string text;
+  std::shared_ptr<const win16::IniFile> ini;
+};
+
+constexpr size_t kCachedProfiles = 8;
+
+std::shared_ptr<const win16::IniFile> Parsed(const std::string& host) {
+  std::string text = win16::IniFile::ReadFileText(host);
+  static std::list<CachedProfile> cache;  // the most recently used first
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->hostPath == host && it->text == text) {
+      cache.splice(cache.begin(), cache, it);
+      return it->ini;
+    }
+  }
+  auto ini = std::make_shared<const win16::IniFile>(text);
+  std::erase_if(cache, [&](const CachedProfile& c) { return c.hostPath == host; });
+  cache.push_front(CachedProfile{host, std::move(text), ini});
+  if (cache.size() > kCachedProfiles) {
+    cache.pop_back();
+  }
+  return ini;
+}
+
 // Loads the profile and notes the look, with a section that the file lacks or leaves empty (the
 // usual cause of a program's "table not specified").
-win16::IniFile LoadProfile(LPCSTR fileName, LPCSTR section) {
+std::shared_ptr<const win16::IniFile> LoadProfile(LPCSTR fileName, LPCSTR section) {
+  static const auto empty = std::make_shared<const win16::IniFile>();
   auto host = ProfileFile(fileName);
   if (!host) {
-    return {};
+    return empty;
   }
   bool found = access(host->c_str(), F_OK) == 0;
   bool readable = found && access(host->c_str(), R_OK) == 0;
-  win16::IniFile ini = readable ? win16::IniFile::Load(*host) : win16::IniFile();
+  auto ini = readable ? Parsed(*host) : empty;
   std::string note = found && !readable ? "cannot be read" : "";
-  if (readable && section != nullptr && !IS_INTRESOURCE(section) && ini.Keys(section).empty()) {
-    note = ini.HasSection(section) ? std::string("[") + section + "] is empty"
-                                   : std::string("no [") + section + "] section";
+  if (readable && section != nullptr && !IS_INTRESOURCE(section) && !ini->HasKeys(section)) {
+    note = ini->HasSection(section) ? std::string("[") + section + "] is empty"
+                                    : std::string("no [") + section + "] section";
   }
   win16::NoteFileRead("settings", *host, found, note);
   return ini;
@@ -107,21 +140,21 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
   if (!IsText(section)) {
     return key == nullptr ? CopyKeyList({}, buffer, size) : CopyValue(fallback, buffer, size);
   }
-  win16::IniFile ini = LoadProfile(fileName, section);
+  auto ini = LoadProfile(fileName, section);
   if (key == nullptr) {
-    return CopyKeyList(ini.Keys(section), buffer, size);
+    return CopyKeyList(ini->Keys(section), buffer, size);
   }
   if (!IsText(key)) {
     return CopyValue(fallback, buffer, size);
   }
-  return CopyValue(ini.Value(section, key).value_or(fallback), buffer, size);
+  return CopyValue(ini->Value(section, key).value_or(fallback), buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
   if (!IsText(section) || !IsText(key)) {
     return static_cast<UINT>(defaultValue);
   }
-  auto value = LoadProfile(fileName, section).Value(section, key);
+  auto value = LoadProfile(fileName, section)->Value(section, key);
   if (!value) {
     return static_cast<UINT>(defaultValue);
   }

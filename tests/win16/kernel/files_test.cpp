@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "tests/win16/kernel/temp_drive.h"
 #include "win16/crt.h"
@@ -54,6 +55,36 @@ TEST(Files, OpenFileErrors) {
   OFSTRUCT info;
   EXPECT_EQ(OpenFile(nullptr, &info, OF_READ), HFILE_ERROR);
   EXPECT_EQ(_lopen("C:\\FW\\MISSING.HEX", READ), HFILE_ERROR);
+}
+
+// A full path must fit the record whole: one that does not is refused (path not found) rather
+// than opened under its full name and recorded under a cut one.
+TEST(Files, FullPathLongerThanTheRecordIsRefused) {
+  TempDrive drive;
+  const std::string folder(60, 'D');
+  auto pathOf = [&](size_t nameLength) {
+    return "C:\\" + folder + "\\" + std::string(nameLength - 4, 'N') + ".HEX";
+  };
+  // "C:\" + 60 + "\" = 64 characters before the name.
+  std::string fits = pathOf(63), tooLong = pathOf(64);
+  ASSERT_EQ(fits.size(), 127u);
+  drive.Write(folder + "/" + fits.substr(64), "x");
+  drive.Write(folder + "/" + tooLong.substr(64), "x");
+
+  OFSTRUCT info;
+  HFILE file = OpenFile(fits.c_str(), &info, OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  EXPECT_EQ(info.szPathName, fits);
+  _lclose(file);
+
+  for (UINT style : {OF_READ, OF_PARSE, OF_EXIST, UINT(OF_CREATE | OF_WRITE)}) {
+    EXPECT_EQ(OpenFile(tooLong.c_str(), &info, style), HFILE_ERROR) << style;
+    EXPECT_EQ(info.nErrCode, 3) << style;
+    EXPECT_STREQ(info.szPathName, "") << style;
+  }
+  EXPECT_EQ(_lopen(tooLong.c_str(), READ), HFILE_ERROR);
+  EXPECT_EQ(_lcreat(tooLong.c_str(), 0), HFILE_ERROR);
+  EXPECT_EQ(drive.Read(folder + "/" + tooLong.substr(64)), "x");  // not truncated by the create
 }
 
 TEST(Files, ParseExistCreateAndDelete) {
