@@ -17,6 +17,9 @@
 namespace win16 {
 namespace {
 
+// The largest desktop side: the window layer keeps no window surface wider or higher either.
+constexpr int kMaxDesktopSide = 4096;
+
 bool& Loaded() {
   static bool loaded = false;
   return loaded;
@@ -180,6 +183,14 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   ReadText(ini, "Display", "Backend", profile.backend);
   ReadInt(ini, "Display", "Width", profile.width);
   ReadInt(ini, "Display", "Height", profile.height);
+  // The desktop is one 32-bit framebuffer and windows may be at most 4096 pixels a side: a size
+  // outside 1..4096 keeps the default.
+  if (profile.width < 1 || profile.width > kMaxDesktopSide) {
+    profile.width = SystemProfile().width;
+  }
+  if (profile.height < 1 || profile.height > kMaxDesktopSide) {
+    profile.height = SystemProfile().height;
+  }
   ReadInt(ini, "Display", "Scale", profile.scale);
 
   if (std::string home = HomeFolder(); !home.empty()) {

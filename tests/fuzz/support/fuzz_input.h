@@ -8,6 +8,14 @@
 #include <string_view>
 #include <vector>
 
+// For a harness's own reference computations: their loops would only feed the fuzzer's coverage
+// with comparisons that say nothing about the program, and slow every run.
+#if defined(__clang__)
+#define FUZZ_UNINSTRUMENTED __attribute__((no_sanitize("coverage", "address")))
+#else
+#define FUZZ_UNINSTRUMENTED
+#endif
+
 namespace fuzz {
 
 class FuzzInput {

@@ -54,6 +54,29 @@ TEST_F(WindowsTest, CreationFailsWhenTheProcedureRefuses) {
       CreateWindow("TestWindow", "", WS_CHILD, 0, 0, 1, 1, HWND(), HMENU(), HINSTANCE(), nullptr));
 }
 
+// Coordinates are 16-bit and a top-level window keeps a surface of its own size: a rectangle
+// beyond either is refused (no window, or no change), never wrapped or allocated for.
+TEST_F(WindowsTest, RectanglesBeyondWhatThePlatformDrawsAreRefused) {
+  EXPECT_FALSE(MakeTopLevel("Huge", WS_POPUP, 0, 0, 32000, 32000));
+  EXPECT_FALSE(MakeTopLevel("Wide", WS_POPUP, 0, 0, 4097, 10));
+  EXPECT_FALSE(MakeTopLevel("Far", WS_POPUP, 32000, 0, 1000, 10));  // right edge past 32767
+  HWND w = MakeTopLevel("W", WS_POPUP, 0, 0, 4096, 10);
+  ASSERT_TRUE(w);
+  HWND child = MakeChild(w, 1, 0, 0, 20000, 10);  // children have no surface of their own
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(MakeChild(w, 2, 30000, 0, 3000, 10));
+
+  EXPECT_FALSE(MoveWindow(w, 0, 0, 5000, 10, FALSE));
+  EXPECT_FALSE(MoveWindow(child, 32000, 0, 1000, 10, FALSE));
+  EXPECT_FALSE(SetWindowPos(w, HWND(), 32767, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_FALSE(SetWindowPos(w, HWND(), 0, 0, 5000, 5000, SWP_NOMOVE | SWP_NOZORDER));
+  RECT r;
+  GetWindowRect(w, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 4096);
+  EXPECT_TRUE(MoveWindow(w, -100, -100, 50, 50, FALSE));
+}
+
 TEST_F(WindowsTest, DestroyGoesParentDestroyChildrenThenNcDestroyUpwardOwnedPopupsFirst) {
   HWND main = MakeTopLevel("Main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200);
   HWND child = MakeChild(main, 1, 0, 0, 50, 50);

@@ -31,6 +31,11 @@ struct ComboState {
   bool extendedUi = false;
 };
 
+// The drop-down popup's record: the combo box whose list it shows.
+struct DropListOwner {
+  HWND combo;
+};
+
 int FieldHeight(const ComboState* s) {
   return s->list.itemHeight + 8;
 }
@@ -103,7 +108,7 @@ void ShowList(HWND hwnd, ComboState* s) {
                      GetTopLevel(hwnd), HMENU(), GetWindowInstance(hwnd), nullptr);
   if (!s->popup)
     return;
-  SetControlData(s->popup, new HWND(hwnd), [](void* p) { delete static_cast<HWND*>(p); });
+  SetControlData(s->popup, new DropListOwner{hwnd}, &DeleteControlState<DropListOwner>);
   PopupArea(s);
   if (s->list.model.Selection() >= 0)
     s->list.model.EnsureVisible(s->list.model.Selection(), s->list.Visible());
@@ -583,9 +588,8 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 // The drop-down list's popup: it only shows the combo's list; the combo takes all the input.
 LRESULT CALLBACK DropListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* owner = static_cast<HWND*>(GetControlData(hwnd));
-  ComboState* s =
-      owner && IsWindow(*owner) ? static_cast<ComboState*>(GetControlData(*owner)) : nullptr;
+  auto* owner = ExistingStateOf<DropListOwner>(hwnd);
+  ComboState* s = owner ? ExistingStateOf<ComboState>(owner->combo) : nullptr;
   switch (message) {
     case WM_NCCALCSIZE: {
       RECT* r = reinterpret_cast<RECT*>(lParam);
@@ -641,7 +645,7 @@ LRESULT CALLBACK DropListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         RECT rc;
         GetClientRect(hwnd, &rc);
         s->list.SetArea(rc);
-        s->list.Paint(paint.dc(), FontOf(*owner), false, true, LookOf(*owner));
+        s->list.Paint(paint.dc(), FontOf(owner->combo), false, true, LookOf(owner->combo));
       }
       return 0;
     }

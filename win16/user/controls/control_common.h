@@ -81,15 +81,32 @@ class PaintScope {
   PAINTSTRUCT ps_{};
 };
 
+// The destructor of a control's state record; its address also names the record's kind.
+template <class T>
+void DeleteControlState(void* p) {
+  delete static_cast<T*>(p);
+}
+
+// The window's state record of kind T if it has one, else null. Data of another kind (a dialog's
+// record, on a window whose class a template misused) is never taken for a T.
+template <class T>
+T* ExistingStateOf(HWND hwnd) {
+  void* data = GetControlData(hwnd);
+  return data && GetControlDataDestructor(hwnd) == &DeleteControlState<T> ? static_cast<T*>(data)
+                                                                          : nullptr;
+}
+
 // Per-window state kept as the window's control data, created on first use; null once the
-// window is gone.
+// window is gone, and null when the window holds data of another kind (the control then does
+// only what DefWindowProc does).
 template <class T>
 T* StateOf(HWND hwnd) {
-  auto* s = static_cast<T*>(GetControlData(hwnd));
-  if (!s && IsWindow(hwnd)) {
-    s = new T();
-    SetControlData(hwnd, s, [](void* p) { delete static_cast<T*>(p); });
-  }
+  if (GetControlData(hwnd))
+    return ExistingStateOf<T>(hwnd);
+  if (!IsWindow(hwnd))
+    return nullptr;
+  auto* s = new T();
+  SetControlData(hwnd, s, &DeleteControlState<T>);
   return s;
 }
 

@@ -1,4 +1,6 @@
 // Dialog creation from binary templates, the dialog class and its default procedure, modal loops.
+#include <strings.h>
+
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -123,8 +125,9 @@ std::string ItemText(const TemplateName& name) {
 
 // Positions the dialog: (x, y) is its top-left corner relative to the owner's client area (the
 // screen without an owner or with DS_ABSALIGN); cx x cy is its client area. A popup is kept on
-// the screen.
-void PlaceDialog(HWND dialog, HWND owner, const DialogTemplate& t, const DialogState& s) {
+// the screen. False when the dialog would be larger than the platform draws (or, for a child
+// dialog, would reach beyond its coordinates): such a template is refused.
+bool PlaceDialog(HWND dialog, HWND owner, const DialogTemplate& t, const DialogState& s) {
   int x = MulDivRound(t.x, s.baseX, 4);
   int y = MulDivRound(t.y, s.baseY, 8);
   int cx = MulDivRound(t.cx, s.baseX, 4);
@@ -136,8 +139,9 @@ void PlaceDialog(HWND dialog, HWND owner, const DialogTemplate& t, const DialogS
     x += origin.x;
     y += origin.y;
   }
-  MoveWindow(dialog, x, y, cx, cy, FALSE);
-  // Grow the window by whatever its frame takes from the client area.
+  // The size first, at the origin, to learn what the frame adds to the client area.
+  if (!MoveWindow(dialog, 0, 0, cx, cy, FALSE))
+    return false;
   RECT outer, inner;
   GetWindowRect(dialog, &outer);
   GetClientRect(dialog, &inner);
@@ -155,15 +159,26 @@ void PlaceDialog(HWND dialog, HWND owner, const DialogTemplate& t, const DialogS
     if (y < 0)
       y = 0;
   }
-  MoveWindow(dialog, x, y, w, h, FALSE);
+  return MoveWindow(dialog, x, y, w, h, FALSE) != FALSE;
 }
 
 bool IsDefPushButtonItem(const DialogItemTemplate& item) {
   return item.className == "BUTTON" && (item.style & 0x0F) == BS_DEFPUSHBUTTON;
 }
 
+// A template's own class must make dialogs: the dialog class, or a class of the program's own
+// (whose procedure passes on to DefDlgProc, as the platform asks of such classes). The platform's
+// other classes are controls that keep a state record in their windows, which the dialog's record
+// would replace while their procedures go on using it; a template naming one is refused.
+bool MakesDialogs(const std::string& className) {
+  return className.empty() || strcasecmp(className.c_str(), kDialogClassName) == 0 ||
+         !IsSystemClass(className.c_str());
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
                         LPARAM param) {
+  if (!MakesDialogs(t.className))
+    return {};
   const char* className = t.className.empty() ? kDialogClassName : t.className.c_str();
   auto state = std::make_unique<DialogState>();
   if (t.hasFont) {
@@ -189,7 +204,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND owner,
   DialogWindows().insert(WORD(dialog));
   SetControlData(dialog, s, DestroyDialogState);
   SetWindowLong(dialog, DWL_DLGPROC, TokenForProc(proc));
-  PlaceDialog(dialog, owner, t, *s);
+  if (!PlaceDialog(dialog, owner, t, *s)) {
+    DestroyWindow(dialog);
+    return {};
+  }
   if (t.hasFont && s->font)
     SendMessage(dialog, WM_SETFONT, WORD(s->font), FALSE);
 

@@ -60,9 +60,11 @@ void Blit(gdi::Surface& dst, const gdi::Surface& src, int x, int y, const RECT& 
   int x0 = std::max<int>(area.left, x), y0 = std::max<int>(area.top, y);
   int x1 = std::min<int>(area.right, x + src.Width()),
       y1 = std::min<int>(area.bottom, y + src.Height());
+  if (x1 <= x0)
+    return;  // nothing of the source falls in the area (an empty surface has no rows to point at)
   for (int yy = y0; yy < y1; ++yy) {
     const uint32_t* s = src.Row(yy - y) + (x0 - x);
-    std::copy(s, s + std::max(0, x1 - x0), dst.Row(yy) + x0);
+    std::copy(s, s + (x1 - x0), dst.Row(yy) + x0);
   }
 }
 

@@ -1,6 +1,8 @@
 // Creating windows and destroying them with their children, their owned windows, the focus,
 // the capture and the drag that they held.
 
+#include <algorithm>
+
 #include "win16/gdi.h"
 #include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/input/host_close.h"
@@ -224,6 +226,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (width == CW_USEDEFAULT)
       width = height = 0;
   }
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (!WindowRectFits(x, y, width, height, !(style & WS_CHILD)))
+    return HWND();
   HWND hwnd = AddNewWindow(cls, exStyle, style, x, y, width, height, parentRecord, menu, instance);
   if (!hwnd)
     return HWND();

@@ -21,6 +21,8 @@ bool IsSystemClass(LPCSTR className);
 using ControlDataDestructor = void (*)(void* data);
 void* GetControlData(HWND hwnd);
 void SetControlData(HWND hwnd, void* data, ControlDataDestructor destroy);
+// The destructor the data was set with; it tells what kind of record the data is.
+ControlDataDestructor GetControlDataDestructor(HWND hwnd);
 
 // The font a window draws with, as WM_SETFONT set it; 0 means the system font.
 HFONT GetWindowFont(HWND hwnd);
@@ -31,6 +33,14 @@ bool IsWindowClass(HWND hwnd, LPCSTR className);
 DWORD GetStyle(HWND hwnd);
 void SetStyle(HWND hwnd, DWORD style);  // no messages, no repaint
 HINSTANCE GetWindowInstance(HWND hwnd);
+
+// The largest window the platform draws. Coordinates are 16-bit, so every edge of a window must
+// lie within -32768..32767; a top-level window keeps a 32-bit surface of its own size, so it is at
+// most kMaxSurfaceSide pixels wide and high (64 MB). CreateWindow, MoveWindow and SetWindowPos
+// refuse a rectangle beyond these instead of wrapping its edges or allocating for it; a negative
+// size counts as 0.
+inline constexpr int kMaxSurfaceSide = 4096;
+bool WindowRectFits(int x, int y, int width, int height, bool topLevel);
 
 // The top-level window that holds `hwnd` (itself when it is one).
 HWND GetTopLevel(HWND hwnd);

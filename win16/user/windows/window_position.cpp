@@ -223,6 +223,15 @@ void Restore(Window& w) {
 
 }  // namespace
 
+bool WindowRectFits(int x, int y, int width, int height, bool topLevel) {
+  constexpr int kLow = -32768, kHigh = 32767;
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (x < kLow || y < kLow || x > kHigh || y > kHigh || width > kHigh - x || height > kHigh - y)
+    return false;
+  return !topLevel || (width <= kMaxSurfaceSide && height <= kMaxSurfaceSide);
+}
+
 }  // namespace win16::user
 
 using namespace win16::user;
@@ -297,6 +306,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     width = 0;
   if (height < 0)
     height = 0;
+  if (!WindowRectFits(x, y, width, height, !(w->style & WS_CHILD)))
+    return FALSE;
   Place(*w, MakeRect(x, y, x + width, y + height), repaint != 0);
   return TRUE;
 }
@@ -305,12 +316,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   Window* w = FindWindowRecord(hwnd);
   if (!w)
     return FALSE;
-  RECT r = w->rect;
-  if (!(flags & SWP_NOMOVE))
-    r = MakeRect(x, y, x + Width(r), y + Height(r));
-  if (!(flags & SWP_NOSIZE))
-    r = MakeRect(r.left, r.top, r.left + std::max(cx, 0), r.top + std::max(cy, 0));
   bool topLevel = !(w->style & WS_CHILD);
+  int left = w->rect.left, top = w->rect.top;
+  int width = Width(w->rect), height = Height(w->rect);
+  if (!(flags & SWP_NOMOVE)) {
+    left = x;
+    top = y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    width = std::max(cx, 0);
+    height = std::max(cy, 0);
+  }
+  if (!WindowRectFits(left, top, width, height, topLevel))
+    return FALSE;
+  RECT r = MakeRect(left, top, left + width, top + height);
   if (!(flags & SWP_NOZORDER)) {
     std::vector<HWND>* list = &State().topLevels;
     if (!topLevel) {

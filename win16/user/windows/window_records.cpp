@@ -49,6 +49,11 @@ void* GetControlData(HWND hwnd) {
   return w ? w->controlData : nullptr;
 }
 
+ControlDataDestructor GetControlDataDestructor(HWND hwnd) {
+  Window* w = FindWindowRecord(hwnd);
+  return w ? w->controlDestroy : nullptr;
+}
+
 void SetControlData(HWND hwnd, void* data, ControlDataDestructor destroy) {
   Window* w = FindWindowRecord(hwnd);
   if (!w) {

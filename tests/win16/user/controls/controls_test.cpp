@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "tests/win16/user/dialogs/dialog_fixture.h"
+#include "win16/user/window.h"
 
 namespace win16::testing {
 namespace {
 
 constexpr int kFlat = 100;
-constexpr int kList = 12, kCheck = 13, kCombo = 16, kAbout = 17;
+constexpr int kHeader = 11, kList = 12, kCheck = 13, kCombo = 16, kAbout = 17;
 
 struct Note {
   int id;
@@ -107,6 +108,23 @@ TEST_F(ControlsTest, ListBoxMessages) {
   EXPECT_EQ(SendMessage(list_, LB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(SendMessage(list_, LB_GETCURSEL, 0, 0), LB_ERR);
   EXPECT_TRUE(notes.empty());  // no message of a program is a user's selection
+}
+
+// A control whose window holds a record of another kind (as when a template made a control class
+// its dialog's class) never reads that record as its own: it acts as a plain window.
+TEST_F(ControlsTest, ControlsNeverReadAnotherKindOfRecordAsTheirOwn) {
+  struct Foreign {
+    int marker = 0x5A5A;
+  };
+  for (HWND control : {list_, combo_, GetDlgItem(dialog_, kCheck), GetDlgItem(dialog_, kHeader)}) {
+    user::SetControlData(control, new Foreign, [](void* p) { delete static_cast<Foreign*>(p); });
+    EXPECT_EQ(SendMessage(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), 0);
+    EXPECT_EQ(SendMessage(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("x")), 0);
+    EXPECT_EQ(SendMessage(control, BM_GETCHECK, 0, 0), 0);
+    InvalidateRect(control, nullptr, TRUE);
+    PumpMessages(dialog_);
+    EXPECT_EQ(static_cast<Foreign*>(user::GetControlData(control))->marker, 0x5A5A);
+  }
 }
 
 TEST_F(ControlsTest, SortedListBoxOrdersWithoutCase) {

@@ -465,6 +465,56 @@ TEST_F(DialogTest, BadTemplatesFailWithoutLeavingWindows) {
   EXPECT_EQ(TopLevelCount(), before);
 }
 
+// Templates in a memory block, refused as a missing template is (0 or -1, nothing left behind,
+// nothing initialised) by both the modeless and the modal form.
+void ExpectRefused(const TemplateBuilder& b, const char* what) {
+  int before = TopLevelCount();
+  size_t inits = initParams.size();
+  EXPECT_FALSE(CreateDialogIndirect(HINSTANCE(), b.Bytes().data(), HWND(), RecordingProc)) << what;
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, b.Bytes().size());
+  memcpy(GlobalLock(mem), b.Bytes().data(), b.Bytes().size());
+  GlobalUnlock(mem);
+  EXPECT_EQ(DialogBoxIndirect(HINSTANCE(), mem, HWND(), RecordingProc), -1) << what;
+  GlobalFree(mem);
+  EXPECT_EQ(TopLevelCount(), before) << what;
+  EXPECT_EQ(initParams.size(), inits) << what;
+}
+
+// A dialog's own class must make dialogs: a control class keeps its own record in the window,
+// which the dialog's would replace.
+TEST_F(DialogTest, TemplatesWhoseClassIsAControlAreRefused) {
+  for (const char* cls : {"LISTBOX", "edit", "COMBOBOX", "Static", "BUTTON", "ComboLBox"}) {
+    TemplateBuilder b(WS_POPUP | WS_VISIBLE, 10, 10, 100, 40, "Control", -1, "", cls);
+    b.Item(0x80, IDOK, WS_CHILD | WS_VISIBLE, 25, 20, 50, 14, "OK");
+    ExpectRefused(b, cls);
+  }
+  // The dialog class named outright is the dialog class.
+  TemplateBuilder named(WS_POPUP, 10, 10, 100, 40, "Named", -1, "", "#32770");
+  HWND d = CreateDialogIndirect(HINSTANCE(), named.Bytes().data(), HWND(), RecordingProc);
+  EXPECT_TRUE(d);
+  DestroyWindow(d);
+}
+
+// Sizes beyond what the platform draws (a top-level window over 4096 pixels a side, any edge
+// beyond 16-bit coordinates) are refused, never allocated or wrapped.
+TEST_F(DialogTest, TemplatesLargerThanThePlatformDrawsAreRefused) {
+  ExpectRefused(TemplateBuilder(WS_POPUP, 0, 0, 21552, 21552, "Huge"), "huge dialog");
+  ExpectRefused(TemplateBuilder(WS_POPUP, 0, 0, 3000, 40, "Wide"), "wide dialog");
+  TemplateBuilder farItem(WS_POPUP, 0, 0, 100, 40, "Far item");
+  farItem.Item(0x82, 1, WS_CHILD | WS_VISIBLE, 21000, 0, 2000, 10, "far");
+  ExpectRefused(farItem, "an item past 32767");
+
+  // A popup placed far off the screen is still moved onto it.
+  TemplateBuilder offScreen(WS_POPUP, 20000, 20000, 100, 40, "Off screen");
+  HWND d = CreateDialogIndirect(HINSTANCE(), offScreen.Bytes().data(), HWND(), RecordingProc);
+  ASSERT_TRUE(d);
+  RECT r;
+  GetWindowRect(d, &r);
+  EXPECT_LE(r.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  DestroyWindow(d);
+}
+
 TEST_F(DialogTest, ItemHelpers) {
   HWND d = Create();
   SetDlgItemText(d, kHeader, "Changed");

@@ -10,15 +10,17 @@ namespace win16::testing {
 
 class TemplateBuilder {
  public:
-  // The header: style, position and size; caption; optional font.
+  // The header: style, position and size; caption; optional font; the dialog's own class (empty:
+  // the dialog class).
   TemplateBuilder(DWORD style, int x, int y, int cx, int cy, const std::string& caption,
-                  int pointSize = -1, const std::string& face = "") {
+                  int pointSize = -1, const std::string& face = "",
+                  const std::string& className = "") {
     Dword(style | (pointSize >= 0 ? 0x40u : 0u));
     countAt_ = bytes_.size();
     bytes_.push_back(0);
     Word(x), Word(y), Word(cx), Word(cy);
     bytes_.push_back(0);  // no menu
-    Text("");             // the default class
+    Text(className);
     Text(caption);
     if (pointSize >= 0) {
       Word(pointSize);

@@ -1,0 +1,111 @@
+// The firmware file: any bytes as the HEX file of BuildFirmwareImage, for any unit type, under
+// names long and short, with memory failures injected. A built image must be what the drive
+// expects (its length, the header's fields, the error detection code over the data); a failed
+// build must leave no memory behind.
+#include <cstring>
+#include <string>
+
+#include "image/firmware_build.h"
+#include "tests/fuzz/support/fuzz_input.h"
+#include "tests/fuzz/support/program_instance.h"
+#include "tests/fuzz/support/scratch_drive.h"
+#include "win16/kernel.h"
+#include "win16/kernel/memory_testing.h"
+
+namespace {
+
+constexpr uint64_t kHeapLimit = 1 << 20;
+
+// File names as users have them: 8.3, long, with blanks, Shift-JIS with a '\' trail byte.
+const char* const kNames[] = {
+    "NEW.HEX",   "firmware-version-2.05.hex",
+    "a b.hex",   "\x83\x5C\x83\x74\x83\x67.HEX",
+    "NOEXT",     ".hex",
+    "x.y.z.hex", "12345678.123",
+};
+
+// CRC-32/CD-ROM-EDC as ECMA-130 defines it, written out plainly to check the product's kernels.
+FUZZ_UNINSTRUMENTED DWORD ReferenceEdc(const BYTE* data, size_t count) {
+  static DWORD table[256];
+  if (table[1] == 0) {
+    for (DWORD i = 0; i < 256; ++i) {
+      DWORD r = i;
+      for (int b = 0; b < 8; ++b) r = (r & 1) ? (r >> 1) ^ 0xD8018001u : r >> 1;
+      table[i] = r;
+    }
+  }
+  DWORD r = 0;
+  for (size_t i = 0; i < count; ++i) r = table[(r ^ data[i]) & 0xFF] ^ (r >> 8);
+  return r;
+}
+
+DWORD Read32(const BYTE* at) {
+  return at[0] | (at[1] << 8) | (at[2] << 16) | (static_cast<DWORD>(at[3]) << 24);
+}
+
+void CheckTimeText(const char* t) {
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  bool day = false, month = false;
+  for (const char* d : kDays) day = day || std::memcmp(t, d, 3) == 0;
+  for (const char* m : kMonths) month = month || std::memcmp(t + 4, m, 3) == 0;
+  fuzz::Check(day && month && t[3] == ' ' && t[7] == ' ' && t[10] == ' ' && t[13] == ':' &&
+                  t[16] == ':' && t[19] == ' ' && t[24] == '\0',
+              "the header's time reads \"Www Mmm dd hh:mm:ss yyyy\"");
+}
+
+}  // namespace
+
+// Input: the unit type, a name choice, an allocation to fail (0: none), then the file's bytes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ProgramInstance();
+  fuzz::FuzzInput in(data, size);
+  WORD segment = in.Byte();
+  const char* name = kNames[in.Byte() % (sizeof kNames / sizeof kNames[0])];
+  unsigned failAt = in.Byte() % 8;
+  std::string file = in.Rest();
+  fuzz::ClearScratch();
+  fuzz::WriteScratchFile(std::string("FW/") + name, file);
+  std::string path = std::string("C:\\FW\\") + name;
+
+  size_t blocksBefore = win16::testing::LiveGlobalBlocks();
+  // Segment records can ask for images of up to 16 MB; a smaller heap keeps runs quick and sends
+  // the larger ones down the road of an image that cannot grow.
+  win16::testing::SetGlobalMemoryLimit(kHeapLimit);
+  win16::testing::FailGlobalAllocation(failAt);
+  DWORD length = 0;
+  HGLOBAL image = BuildFirmwareImage(path.c_str(), segment, &length);
+  win16::testing::FailGlobalAllocation(0);
+  win16::testing::SetGlobalMemoryLimit(0);
+  if (!image) {
+    fuzz::Check(win16::testing::LiveGlobalBlocks() == blocksBefore,
+                "a failed build frees everything it allocated");
+    return 0;
+  }
+  fuzz::Check(length > kImageHeaderSize + kEdcSize, "an image holds data behind its header");
+  fuzz::Check(GlobalSize(image) >= length, "the block holds the whole image");
+  const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(image));
+  fuzz::Check(bytes != nullptr, "the image can be locked");
+  const auto* header = reinterpret_cast<const ImageHeader*>(bytes);
+  DWORD dataLength = length - kImageHeaderSize - kEdcSize;
+  fuzz::Check(Read32(header->dataLength) == dataLength, "the header's length is the data's");
+  fuzz::Check(Read32(header->fileSize) == file.size(), "the header's size is the file's");
+  fuzz::Check(std::memchr(header->fileName, '\0', sizeof header->fileName) != nullptr,
+              "the header's name is terminated");
+  size_t nameLength = std::strlen(header->fileName);
+  for (size_t i = nameLength; i < sizeof header->fileName; ++i)
+    fuzz::Check(header->fileName[i] == '\0', "the header's name is padded with zeros");
+  if (std::strlen(name) <= 12)
+    fuzz::Check(std::strcmp(header->fileName, name) == 0, "a short name goes in as it is");
+  else
+    fuzz::Check(nameLength <= 12 && std::strstr(header->fileName, "~1"), "a long name is aliased");
+  CheckTimeText(header->fileTime);
+  DWORD edc = ReferenceEdc(bytes + kImageHeaderSize, dataLength);
+  fuzz::Check(Read32(bytes + kImageHeaderSize + dataLength) == edc,
+              "the code behind the data is its CRC-32/CD-ROM-EDC");
+  GlobalUnlock(image);
+  GlobalFree(image);
+  fuzz::Check(win16::testing::LiveGlobalBlocks() == blocksBefore, "the image was the only block");
+  return 0;
+}
