@@ -118,9 +118,8 @@ void CheckTables(bool validUnitsLoaded) {
   fuzz::Check(unitTypeCount <= kUnitTypeRoom && validUnitCount <= kValidUnitRoom,
               "the tables stay within their room");
   for (WORD i = 0; i < unitTypeCount; ++i)
-    fuzz::Check(std::memchr(unitTypeTable[i].name, 0, sizeof unitTypeTable[i].name) &&
-                    unitTypeTable[i].name[0] != '\0',
-                "a unit type has a terminated, non-empty name");
+    fuzz::Check(std::memchr(unitTypeTable[i].name, 0, sizeof unitTypeTable[i].name) != nullptr,
+                "a unit type's name is terminated");
   for (WORD i = 0; validUnitsLoaded && i < validUnitCount; ++i) {
     const ValidUnitEntry& e = validUnitTable[i];
     fuzz::Check(
@@ -157,9 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteSettings(text);
 
   std::vector<ModelSection> model = Model(text);
+  auto nameable = [](const std::string& name) { return name.find('\0') == std::string::npos; };
   for (const ModelSection& section : model) {
+    if (!nameable(section.name))
+      continue;  // a name holding a NUL cannot be asked for
     CheckKeys(&section, section.name, bufferSize);
     for (auto& [key, value] : section.entries) {
+      if (!nameable(key))
+        continue;
       CheckValue(section.name, key, &value, bufferSize);
       fuzz::Check(GetPrivateProfileInt(section.name.c_str(), key.c_str(), -7, kFile) ==
                       static_cast<UINT>(std::strtol(value.c_str(), nullptr, 10)),

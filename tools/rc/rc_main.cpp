@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
   } catch (const rc::ScriptError& e) {
     std::cerr << e.what() << "\n";
     return 1;
+  } catch (const std::exception& e) {
+    // Whatever else stops the compile (memory, the file system) is reported like a fault in the
+    // script, never left to abort the build tool.
+    std::cerr << input << ": " << e.what() << "\n";
+    return 1;
   }
 
   std::ostringstream source;

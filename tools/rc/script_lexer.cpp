@@ -4,11 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "tools/rc/builtin_symbols.h"
+#include "tools/rc/source_file.h"
 
 namespace rc {
 namespace {
@@ -91,16 +90,13 @@ void ScriptLexer::Push(const std::string& path, const SourcePos& from) {
   if (stack_.size() >= kMaxIncludeDepth) {
     throw ScriptError(from, "includes nested too deeply (a file including itself?)");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string raw;
+  if (!ReadSourceFile(path, raw)) {
     throw ScriptError(from, "cannot open \"" + path + "\"");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   Source s;
   s.path = path;
   // Line ends may be DOS ones; a CR is dropped wherever it stands before a LF.
-  const std::string raw = text.str();
   s.text.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') {

@@ -3,12 +3,11 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "tools/rc/dialog_template.h"
 #include "tools/rc/script_lexer.h"
+#include "tools/rc/source_file.h"
 
 namespace rc {
 namespace {
@@ -484,12 +483,11 @@ class Parser {
     if (path.is_relative()) {
       path = fs::path(t.pos.file).parent_path() / path;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadSourceFile(path.string(), bytes)) {
       Fail(t, "cannot open icon file \"" + path.string() + "\"");
     }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data(bytes.begin(), bytes.end());
     dataFiles_.push_back(path.string());
     if (!IsIconFile(data)) {
       Fail(t, "\"" + path.string() + "\" is not an icon file");

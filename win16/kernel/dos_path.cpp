@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "win16/kernel/profile_parser.h"
+#include "win16/kernel.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16 {
@@ -37,11 +37,66 @@ bool IsFolder(const std::string& hostPath) {
   return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+char FoldAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsLead(char c) {
+  return IsDBCSLeadByte(static_cast<BYTE>(c)) != 0;
+}
+
+// Two names equal but for the case of their single-byte letters. A double-byte character of code
+// page 932 is compared whole: its second byte may be a letter's code ("\x83\x41" is not
+// "\x83\x61") or a backslash.
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (IsLead(a[i]) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) {
+        return false;
+      }
+      ++i;
+    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The components of a DOS path between its backslashes. In code page 932 a double-byte character
+// is stepped over whole, since its second byte may be 0x5C: "\x83\x5C" is one character, no
+// separator, as the file dialogs and the program read it too.
 std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLead(path[i]) && i + 1 < path.size()) {
+      part += path[i];
+      part += path[++i];
+    } else if (path[i] == '\\') {
+      if (!part.empty()) {
+        parts.push_back(part);
+      }
+      part.clear();
+    } else {
+      part += path[i];
+    }
+  }
+  if (!part.empty()) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+// The components of a host path between its slashes (host names are bytes; no slash is ever
+// part of a character).
+std::vector<std::string> SplitHostComponents(const std::string& path) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find('\\', start);
+    size_t end = path.find('/', start);
     if (end == std::string::npos) {
       end = path.size();
     }
@@ -84,7 +139,7 @@ std::optional<std::string> MatchNameNoCase(const std::string& folder, const std:
   }
   std::optional<std::string> found;
   while (const dirent* entry = readdir(dir)) {
-    if (EqualsNoCase(entry->d_name, name)) {
+    if (SameNameNoCase(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }
@@ -230,8 +285,7 @@ std::optional<std::string> HostToDos(const std::string& hostPath) {
     return std::nullopt;
   }
   std::string rest = best->second == "/" ? path.substr(1) : path.substr(best->second.size());
-  std::replace(rest.begin(), rest.end(), '/', '\\');
-  return JoinDos(Upper(best->first), SplitComponents(rest));
+  return JoinDos(Upper(best->first), SplitHostComponents(rest));
 }
 
 std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosFolder) {

@@ -7,8 +7,8 @@
 
 namespace win16 {
 
-// The entry of host folder `folder` whose name matches `name` without case (ASCII letters), or
-// nothing.
+// The entry of host folder `folder` whose name matches `name` without case (ASCII letters; in
+// code page 932 a double-byte character is compared whole), or nothing.
 std::optional<std::string> MatchNameNoCase(const std::string& folder, const std::string& name);
 
 // The drive letters of the system profile, upper case, in alphabetical order.

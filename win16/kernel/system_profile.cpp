@@ -17,8 +17,14 @@
 namespace win16 {
 namespace {
 
-// The largest desktop side: the window layer keeps no window surface wider or higher either.
+// The ranges of the numbers the display is built from; a value outside keeps the default. The
+// desktop is one 32-bit framebuffer and the window layer keeps no window surface wider or higher
+// than 4096 pixels either; the resolution and the window scale enter products that must stay
+// within an int, and beyond these no text or window would be readable anyway.
 constexpr int kMaxDesktopSide = 4096;
+constexpr int kMinDpi = 24;
+constexpr int kMaxDpi = 1200;
+constexpr int kMaxScale = 16;
 
 bool& Loaded() {
   static bool loaded = false;
@@ -96,9 +102,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
-void ReadInt(const IniFile& ini, const char* section, const char* key, int& field) {
+void ReadInt(const IniFile& ini, const char* section, const char* key, int& field, long low,
+             long high) {
   if (auto text = ini.Value(section, key)) {
-    if (auto value = ParseNumber(*text)) {
+    if (auto value = ParseNumber(*text); value && *value >= low && *value <= high) {
       field = static_cast<int>(*value);
     }
   }
@@ -175,23 +182,15 @@ void LoadSystemProfile(const std::string& exeHostPath) {
       }
     }
   }
-  ReadInt(ini, "Windows", "Dpi", profile.dpi);
-  ReadInt(ini, "Windows", "CodePage", profile.codePage);
+  ReadInt(ini, "Windows", "Dpi", profile.dpi, kMinDpi, kMaxDpi);
+  ReadInt(ini, "Windows", "CodePage", profile.codePage, 0, 65535);
   if (profile.codePage != 1252 && profile.codePage != 932) {
     profile.codePage = 1252;
   }
   ReadText(ini, "Display", "Backend", profile.backend);
-  ReadInt(ini, "Display", "Width", profile.width);
-  ReadInt(ini, "Display", "Height", profile.height);
-  // The desktop is one 32-bit framebuffer and windows may be at most 4096 pixels a side: a size
-  // outside 1..4096 keeps the default.
-  if (profile.width < 1 || profile.width > kMaxDesktopSide) {
-    profile.width = SystemProfile().width;
-  }
-  if (profile.height < 1 || profile.height > kMaxDesktopSide) {
-    profile.height = SystemProfile().height;
-  }
-  ReadInt(ini, "Display", "Scale", profile.scale);
+  ReadInt(ini, "Display", "Width", profile.width, 1, kMaxDesktopSide);
+  ReadInt(ini, "Display", "Height", profile.height, 1, kMaxDesktopSide);
+  ReadInt(ini, "Display", "Scale", profile.scale, 0, kMaxScale);
 
   if (std::string home = HomeFolder(); !home.empty()) {
     SetDrive(profile, 'C', home);

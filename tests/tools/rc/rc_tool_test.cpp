@@ -97,6 +97,29 @@ TEST_F(RcTool, BadScriptReportsFileLineAndLeavesNoOutput) {
   EXPECT_FALSE(fs::exists(Path("bad.cpp.tmp")));
 }
 
+// Names that are no file (a folder, a device) are reported like any missing file, never left to
+// a stream that throws or reads on without end.
+TEST_F(RcTool, FilesThatAreNoFilesAreReportedWithTheirPlace) {
+  fs::create_directories(Path("folder"));
+  struct Case {
+    const char* script;
+    std::string message;
+  } cases[] = {
+      {"1 ICON \".\"\n", ":1: cannot open icon file \"" + Path(".") + "\"\n"},
+      {"\n2 ICON \"folder\"\n", ":2: cannot open icon file \"" + Path("folder") + "\"\n"},
+      {"3 ICON \"/dev/zero\"\n", ":1: cannot open icon file \"/dev/zero\"\n"},
+      {"#include \"/dev/zero\"\n", ":1: cannot find include file \"/dev/zero\"\n"},
+  };
+  for (const Case& c : cases) {
+    Write("files.rc", c.script);
+    EXPECT_EQ(Run(Path("files.rc") + " -o " + Path("files.cpp")), 1) << c.script;
+    EXPECT_EQ(stderr_, Path("files.rc") + c.message) << c.script;
+  }
+  EXPECT_EQ(Run(Path("folder") + " -o " + Path("files.cpp")), 1);
+  EXPECT_EQ(stderr_, Path("folder") + ":0: cannot open \"" + Path("folder") + "\"\n");
+  EXPECT_FALSE(fs::exists(Path("files.cpp")));
+}
+
 TEST_F(RcTool, BadCommandLinesFail) {
   Write("ok.rc", "");
   const std::string cases[] = {

@@ -6,6 +6,8 @@
 #include "tests/win16/commdlg/drive_fixture.h"
 #include "win16/commdlg/file_filter.h"
 #include "win16/commdlg/file_name_resolution.h"
+#include "win16/kernel.h"
+#include "win16/kernel/dos_path.h"
 #include "win16/kernel/system_profile.h"
 
 namespace {
@@ -104,6 +106,36 @@ TEST(DbcsPathTest, ATrailByteBackslashIsNoSeparator) {
   EXPECT_EQ(win16::commdlg::FolderPart(path), "C:\\FW");
   win16::MutableSystemProfile().codePage = saved;
   EXPECT_EQ(win16::commdlg::NamePart(path), ".HEX");  // in 1252 it is a backslash
+}
+
+// A typed name whose double-byte character ends in 0x5C names the file the dialog shows: the
+// kernel reads the path as the dialog does, so the folders pair up and none is dropped, and a
+// trail byte that is a letter's code is never folded to another character.
+TEST_F(TypedNameTest, DoubleByteNamesWithABackslashTrailByteResolveWhole) {
+  int saved = win16::MutableSystemProfile().codePage;
+  win16::MutableSystemProfile().codePage = 932;
+  drives_.File("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX");  // (hyou)\(sofuto).HEX
+  drives_.File("\x83\x41/A.HEX");                         // (a)\A.HEX
+  using win16::commdlg::ActualCase;
+  using win16::commdlg::KindOf;
+  using win16::commdlg::PathKind;
+
+  TypedName t =
+      win16::commdlg::InterpretTypedName("C:\\", "\x95\x5C\\\x83\x5C\x83\x74\x83\x67.hex");
+  ASSERT_EQ(t.kind, TypedName::Kind::Path);
+  EXPECT_EQ(KindOf(t.path), PathKind::File);
+  EXPECT_EQ(ActualCase(t.path), "C:\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.HEX");
+  EXPECT_EQ(win16::DosToHost(t.path), drives_.Host("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX"));
+  EXPECT_EQ(win16::HostToDos(drives_.Host("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX")),
+            "C:\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.HEX");
+  OFSTRUCT info;
+  HFILE file = OpenFile(ActualCase(t.path).c_str(), &info, OF_READ);
+  EXPECT_NE(file, HFILE_ERROR);
+  _lclose(file);
+
+  EXPECT_EQ(KindOf("C:\\\x83\x41\\a.hex"), PathKind::File);
+  EXPECT_EQ(KindOf("C:\\\x83\x61\\a.hex"), PathKind::Missing);  // another character
+  win16::MutableSystemProfile().codePage = saved;
 }
 
 }  // namespace

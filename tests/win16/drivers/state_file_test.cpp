@@ -1,4 +1,5 @@
 // The state file: identities round-trip, and a write that stops half-way keeps the old state.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/win16/drivers/aspi_test_support.h"
@@ -63,6 +64,23 @@ TEST(StateFileTest, AFolderThatCannotTakeTheFileReportsIt) {
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(dir.File("no/such/folder/state.ini"), "x", error));
   EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
+}
+
+// A state file's name that holds something other than a file (a pipe here; a device such as
+// /dev/null alike) is neither read nor replaced.
+TEST(StateFileTest, ANameThatIsNoFileIsNeitherReadNorReplaced) {
+  TempDir dir;
+  std::string path = dir.File("state.ini");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  IdentityMap ids;
+  std::string error;
+  EXPECT_FALSE(LoadIdentities(path, ids, error));  // at once: no writer is waited for
+  ids[{0, 2}] = {"1.30", {0x97, 0x09, 0x15}};
+  EXPECT_FALSE(SaveIdentities(path, ids, error));
+  EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

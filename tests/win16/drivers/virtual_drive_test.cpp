@@ -1,5 +1,6 @@
 // The emulated bus through winaspi.dll: adapters, INQUIRY, TEST UNIT READY, WRITE BUFFER, the
 // ROM rewrite, malformed blocks, asynchronous completion and the trace.
+#include <algorithm>
 #include <thread>
 
 #include "tests/win16/drivers/virtual_bus_fixture.h"
@@ -393,6 +394,54 @@ TEST_F(VirtualBusTest, AFlashedIdentitySurvivesARestart) {
   EXPECT_EQ(a[40], 0x24);
   // Devices never flashed keep the bus file's identity.
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 4)[32]), 4), "2.01");
+}
+
+// A state file that cannot be read or parsed is not trusted in part: the drives keep the bus
+// file's identities, the driver says so once on standard error, and the next flash writes a good
+// state file over it. Nothing that is not a regular file is read at all.
+TEST_F(VirtualBusTest, ATornOrHostileStateFileIsIgnored) {
+  struct Case {
+    const char* what;
+    std::string state;
+  } cases[] = {
+      {"torn in a section", "[Device0.2]\nRevision=\"2.10\"\nDate=98/1"},
+      {"a good section before a broken one",
+       "[Device0.2]\nRevision=\"6.66\"\nDate=98/12/24\n[Device0.4]\nRevision=oops\n"},
+      {"not INI text", std::string("\x7f"
+                                   "ELF\0\0\0",
+                                   7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(dir.File("state.ini"), c.state);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start(kBus));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the state file is ignored"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 2)[32]), 4), "1.0 ");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 4)[32]), 4), "2.01");
+    std::vector<BYTE> image = Image("2.10", {0x98, 0x12, 0x24});
+    EXPECT_EQ(Download(0, 2, image, 0, nullptr), SS_COMP);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 2)[32]), 4), "2.10");
+    aspi.Free();
+  }
+}
+
+TEST_F(VirtualBusTest, AStateFileThatIsNoFileIsNeverRead) {
+  std::string bus = kBus;
+  for (const char* where : {"/dev/zero", "/dev/urandom", "/"}) {
+    SCOPED_TRACE(where);
+    std::string named = bus;
+    named.replace(named.find("state.ini"), 9, where);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start(named));  // returns at once, never reading on
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read; the state file is ignored"), std::string::npos) << said;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 2)[32]), 4), "1.0 ");
+    aspi.Free();
+  }
 }
 
 TEST_F(VirtualBusTest, CompletionIsAsynchronousWithTheStatusLast) {

@@ -2,6 +2,7 @@
 #include "win16/drivers/aspi_virtual/state_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,8 +102,9 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-bool LoadIdentities(const std::string& path, IdentityMap& out, std::string& error) {
-  out.clear();
+bool LoadIdentities(const std::string& path, IdentityMap& result, std::string& error) {
+  result.clear();
+  IdentityMap out;  // handed over only when the whole file is good
   std::string text;
   if (!ReadTextFile(path, text)) {
     if (::access(path.c_str(), F_OK) != 0) {
@@ -133,6 +135,7 @@ bool LoadIdentities(const std::string& path, IdentityMap& out, std::string& erro
     }
     out[{static_cast<BYTE>(a), static_cast<BYTE>(t)}] = id;
   }
+  result = std::move(out);
   return true;
 }
 
@@ -150,6 +153,13 @@ bool SaveIdentities(const std::string& path, const IdentityMap& identities, std:
 
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string& error,
                          bool (*beforeRename)(const std::string&)) {
+  // Only a file is replaced: a name that holds a device, a pipe or a folder (a state file named
+  // /dev/null, say) is left as it is.
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    error = path + ": is not a regular file";
+    return false;
+  }
   std::string folder = FolderOf(path);
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";

@@ -27,8 +27,8 @@ struct FlashedIdentity {
 // Keyed by (adapter, target).
 using IdentityMap = std::map<std::pair<BYTE, BYTE>, FlashedIdentity>;
 
-// Reads the state file; a missing file is an empty map. False (with `error`) for a file that
-// exists but cannot be read or parsed.
+// Reads the state file; a missing file is an empty map. False (with `error`, and an empty map)
+// for a file that exists but cannot be read or parsed: nothing of such a file is taken.
 bool LoadIdentities(const std::string& path, IdentityMap& out, std::string& error);
 
 // Rewrites the state file from `identities` atomically (see WriteFileAtomically).

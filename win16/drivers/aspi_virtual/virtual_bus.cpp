@@ -30,13 +30,19 @@ bool VirtualBus::Load(const std::string& busFile, std::string& error) {
   }
   NoteFileRead("emulated bus", busFile, true);
   if (!config_.stateFile.empty()) {
+    // The state file is the driver's own memory, rewritten whole after every flash: one that
+    // cannot be read or parsed (torn by a crash of an older version, edited, or not a file at
+    // all) is not trusted in part. The drives start with the identities of the bus file, and the
+    // next flash writes a good state file again.
     bool ok = LoadIdentities(config_.stateFile, identities_, error);
     // A state file that is not there yet is the usual first start, not a fault.
     bool exists = access(config_.stateFile.c_str(), F_OK) == 0;
     NoteFileRead("bus state", config_.stateFile, true,
-                 !exists ? "nothing flashed yet" : (ok ? "" : error));
+                 !exists ? "nothing flashed yet" : (ok ? "" : error + "; ignored"));
     if (!ok) {
-      return false;
+      std::fprintf(stderr, "win16: virtual bus: %s; the state file is ignored\n", error.c_str());
+      identities_.clear();
+      error.clear();
     }
   }
   slots_.clear();

@@ -1,8 +1,12 @@
 // The drivers' INI reader.
 #include "win16/drivers/common/ini_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 namespace win16::drivers {
@@ -90,16 +94,36 @@ bool ParseIniText(const std::string& text, IniText& out, std::string& error) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  // Non-blocking, so that a pipe without a writer does not hang the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
     return false;
   }
-  std::ostringstream s;
-  s << f.rdbuf();
-  if (f.bad()) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > off_t{kMaxTextFile}) {
+    ::close(fd);
     return false;
   }
-  out = s.str();
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  bool ok = true;
+  while (got < text.size()) {
+    ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      ok = n == 0;  // a file that shrank since fstat ends early; an error fails the read
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) {
+    return false;
+  }
+  text.resize(got);
+  out = std::move(text);
   return true;
 }
 

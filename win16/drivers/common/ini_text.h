@@ -1,6 +1,7 @@
 // A small reader for the drivers' own INI files that keeps every line, repeated keys included.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,12 @@ struct IniText {
 // A line that is none of these is reported through `error` ("line N: ...") and fails the parse.
 bool ParseIniText(const std::string& text, IniText& out, std::string& error);
 
-// Reads a whole file into `out`; false when it cannot be opened or read.
+// The most of a driver's file that is read: these files are a few kilobytes of hand-written or
+// generated text.
+constexpr size_t kMaxTextFile = 1 << 20;
+
+// Reads a whole file into `out`; false when it cannot be opened or read, is not a regular file
+// (a folder, a device such as /dev/zero, a pipe) or is larger than kMaxTextFile.
 bool ReadTextFile(const std::string& path, std::string& out);
 
 bool EqualsNoCase(const std::string& a, const std::string& b);

@@ -1,0 +1,167 @@
+// The emulated bus's files: any text as virtual-bus.ini (Fault lines and all) and as its state
+// file, then every device it describes asked INQUIRY, TEST UNIT READY and WRITE BUFFER (whole,
+// in pieces, spoilt, and a good image that flashes it), and the bus loaded again as a restart
+// would. Answers stay within their buffers and sense areas; a state file never stops the bus.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/support/fuzz_input.h"
+#include "tests/fuzz/support/scratch_drive.h"
+#include "win16/drivers/aspi_virtual/bus_config.h"
+#include "win16/drivers/aspi_virtual/edc.h"
+#include "win16/drivers/aspi_virtual/virtual_bus.h"
+
+namespace {
+
+using win16::drivers::ExecOutcome;
+using win16::drivers::ExecRequest;
+using win16::drivers::VirtualBus;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The emulated transfer rate makes the drive sleep; a fuzzer would take that for a hang.
+std::string WithoutTransferRates(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string line = text.substr(at, end - at);
+    if (Lower(line).find("transferkbps") == std::string::npos)
+      out += line;
+    at = end;
+  }
+  return out;
+}
+
+// The bus folder, made afresh with the things a hostile StateFile= may name: a device, a pipe, a
+// folder.
+std::string MakeBusFolder() {
+  fuzz::ClearScratch();
+  std::string folder = fuzz::ScratchRoot() + "/BUS";
+  std::filesystem::create_directories(folder + "/folder");
+  symlink("/dev/zero", (folder + "/zero").c_str());
+  mkfifo((folder + "/fifo").c_str(), 0600);
+  return folder;
+}
+
+void Run(VirtualBus& bus, ExecRequest request, std::vector<BYTE>& data, ExecOutcome& out) {
+  request.data = data.empty() ? nullptr : data.data();
+  request.dataLen = static_cast<DWORD>(data.size());
+  out = ExecOutcome{};
+  bus.Execute(request, out);
+  fuzz::Check(out.senseBytes <= out.sense.size(), "sense stays within its area");
+}
+
+ExecRequest Command(BYTE ha, BYTE target, BYTE lun, std::initializer_list<BYTE> cdb, BYTE flags) {
+  ExecRequest r;
+  r.haId = ha;
+  r.target = target;
+  r.lun = lun;
+  r.flags = flags;
+  r.cdbLen = static_cast<BYTE>(cdb.size());
+  std::copy(cdb.begin(), cdb.end(), r.cdb.begin());
+  return r;
+}
+
+ExecRequest WriteBuffer(BYTE ha, BYTE target, DWORD offset, DWORD length, bool more) {
+  return Command(ha, target, 0,
+                 {0x3B, 5, 0, BYTE(offset >> 16), BYTE(offset >> 8), BYTE(offset),
+                  BYTE(length >> 16), BYTE(length >> 8), BYTE(length), BYTE(more ? 0xC0 : 0x80)},
+                 SRB_DIR_OUT);
+}
+
+// An image the drive accepts: header with the data length, the identity, data, the EDC.
+std::vector<BYTE> GoodImage(const std::vector<BYTE>& identity) {
+  std::vector<BYTE> image(46 + 16 + 4, 0);
+  for (size_t i = 0; i < 16; ++i) image[46 + i] = i < identity.size() ? identity[i] : BYTE(i);
+  image[42] = 16;
+  DWORD edc = win16::drivers::CdRomEdc(&image[46], 16);
+  for (int b = 0; b < 4; ++b) image[62 + b] = static_cast<BYTE>(edc >> (8 * b));
+  return image;
+}
+
+void Exercise(VirtualBus& bus, fuzz::FuzzInput& in) {
+  ExecOutcome out;
+  for (BYTE ha = 0; ha < bus.AdapterCount(); ++ha) {
+    for (BYTE target = 0; target < 8; ++target) {
+      if (bus.DeviceType(ha, target, 0) < 0)
+        continue;
+      BYTE allocation = in.Byte();
+      std::vector<BYTE> answer(in.Below(255));
+      Run(bus, Command(ha, target, BYTE(in.Below(2)), {0x12, 0, 0, 0, allocation, 0}, SRB_DIR_IN),
+          answer, out);
+      std::vector<BYTE> none;
+      Run(bus, Command(ha, target, 0, {0, 0, 0, 0, 0, 0}, 0), none, out);
+      Run(bus, Command(ha, target, 0, {in.Byte(), 0, 0, 0, 0, 0}, 0), none, out);
+      // Pieces, then a spoilt image, then the good one.
+      std::vector<BYTE> image = GoodImage(in.Bytes(7));
+      std::vector<BYTE> first(image.begin(), image.begin() + 30),
+          rest(image.begin() + 30, image.end());
+      Run(bus, WriteBuffer(ha, target, 0, 30, true), first, out);
+      Run(bus, WriteBuffer(ha, target, 30, DWORD(rest.size()), false), rest, out);
+      std::vector<BYTE> spoilt = image;
+      spoilt[in.Below(static_cast<unsigned>(spoilt.size() - 1))] ^= 0x5A;
+      Run(bus, WriteBuffer(ha, target, 0, DWORD(spoilt.size()), false), spoilt, out);
+      Run(bus, WriteBuffer(ha, target, 0, DWORD(image.size()), false), image, out);
+      Run(bus, WriteBuffer(ha, target, in.Dword() & 0xFFFFFF, in.Dword() & 0xFFFF, in.Flag()), none,
+          out);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::ScratchRoot();
+  return 0;
+}
+
+// Input: the bus file's text, a NUL, the state file's text, a NUL, then the bytes the commands
+// are made from.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FuzzInput in(data, size);
+  std::string busText = WithoutTransferRates(in.Text());
+  std::string stateText = in.Text();
+  std::string folder = MakeBusFolder();
+
+  // The harness runs with the rights of whoever starts it: a state file outside the bus folder
+  // (an absolute path, a way up) would have a flash write there, so such inputs are left out.
+  win16::drivers::BusConfig config;
+  std::string error;
+  if (!win16::drivers::ParseBusConfig(busText, folder, config, error))
+    return 0;
+  const std::string& state = config.stateFile;
+  if (!state.empty() &&
+      (state.rfind(folder + "/", 0) != 0 || state.find("/..") != std::string::npos))
+    return 0;
+  std::string name = state.empty() ? "" : state.substr(folder.size() + 1);
+  bool special = name == "zero" || name == "fifo" || name.rfind("folder", 0) == 0;
+  if (!state.empty() && !special && name.find('/') == std::string::npos) {
+    std::FILE* f = std::fopen(state.c_str(), "wb");
+    if (f) {
+      std::fwrite(stateText.data(), 1, stateText.size(), f);
+      std::fclose(f);
+    }
+  }
+  fuzz::WriteScratchFile("BUS/virtual-bus.ini", busText);
+
+  VirtualBus bus;
+  fuzz::Check(bus.Load(folder + "/virtual-bus.ini", error),
+              "a bus file that parses loads, whatever its state file");
+  Exercise(bus, in);
+  VirtualBus restarted;
+  fuzz::Check(restarted.Load(folder + "/virtual-bus.ini", error),
+              "the bus loads again after flashes");
+  Exercise(restarted, in);
+  return 0;
+}
