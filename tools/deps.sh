@@ -19,6 +19,11 @@ WIN16_TEST_PACKAGES=(
 WIN16_VM_PACKAGES=(
   qemu-system-x86 busybox-static
 )
+# What the fuzz harnesses need beyond the build's packages (tests/fuzz/run.sh): clang and its
+# sanitizer and libFuzzer runtimes.
+WIN16_FUZZ_PACKAGES=(
+  clang libclang-rt-14-dev
+)
 
 # The packages of the arguments that are not installed, one a line.
 win16_missing() {
@@ -29,13 +34,16 @@ win16_missing() {
 }
 
 # Installs whatever of WIN16_PACKAGES is missing (and of WIN16_TEST_PACKAGES and
-# WIN16_VM_PACKAGES, given "test"), with sudo when not root; nothing when all are there.
+# WIN16_VM_PACKAGES, given "test"; of WIN16_FUZZ_PACKAGES, given "fuzz"), with sudo when not root;
+# nothing when all are there.
 win16_install_deps() {
   local missing=() vm_missing=()
   local wanted=("${WIN16_PACKAGES[@]}")
   if [ "${1:-}" = test ]; then
     wanted+=("${WIN16_TEST_PACKAGES[@]}")
     mapfile -t vm_missing < <(win16_missing "${WIN16_VM_PACKAGES[@]}")
+  elif [ "${1:-}" = fuzz ]; then
+    wanted+=("${WIN16_FUZZ_PACKAGES[@]}")
   fi
   mapfile -t missing < <(win16_missing "${wanted[@]}")
   [ ${#missing[@]} -eq 0 ] && [ ${#vm_missing[@]} -eq 0 ] && return 0
