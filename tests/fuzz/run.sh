@@ -87,8 +87,7 @@ for t in "${targets[@]}"; do
     echo "run.sh: $t found a fault (input in $art/, log: $log)" >&2
     exit 1
   fi
-  # The last status line: executions, coverage and features.
+  # The last status line: executions (all jobs together in fork mode), coverage and features.
   grep -E '^#[0-9]+' "$log" | tail -n 1 || true
-  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log" | tail -n 2 || true
 done
 echo "run.sh: no fault in ${#targets[@]} target(s)"

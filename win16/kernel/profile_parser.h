@@ -17,10 +17,10 @@ namespace win16 {
 // hash tables, so a file of many thousand keys parses in linear time.
 class IniFile {
  public:
-  // The most of a file that is read: a profile is a few kilobytes of hand-written text, and the
-  // platform read no more than its first 64 KB either. A larger file is cut at its last line end
-  // within this size.
-  static constexpr size_t kMaxFileBytes = 1 << 20;
+  // The most of a file that is read (16 MB, some 400,000 keys): a profile is a few kilobytes of
+  // hand-written text, so this only keeps a file of any size from being read whole into memory.
+  // A larger file is cut at its last line end within this size.
+  static constexpr size_t kMaxFileBytes = 16 << 20;
 
   IniFile() = default;
   explicit IniFile(std::string_view text);

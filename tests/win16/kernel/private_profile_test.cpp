@@ -132,4 +132,21 @@ TEST_F(PrivateProfile, IntegerValues) {
   EXPECT_EQ(GetPrivateProfileInt("N", "Plain", 5, "NONE.INI"), 5);
 }
 
+// The reader keeps the files it parsed, but a file rewritten right after a read, even to the
+// same size within the same clock tick, is read anew; a folder or a device named as the file
+// reads as a missing one.
+TEST_F(PrivateProfile, AChangedFileIsReadAgainAndOnlyFilesAreRead) {
+  char buffer[32];
+  for (const char* value : {"1", "2", "3"}) {
+    drive_.Write("APP/C.INI", std::string("[S]\nK=") + value + "\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", buffer, 32, "C.INI"), 1);
+    EXPECT_STREQ(buffer, value);
+  }
+  drive_.Folder("APP/DIR.INI");
+  drive_.AddDrive('Z', "/");
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "none", buffer, 32, "DIR.INI"), 4);
+  EXPECT_EQ(GetPrivateProfileString("S", "K", "none", buffer, 32, "Z:\\dev\\zero"), 4);
+  EXPECT_STREQ(buffer, "none");
+}
+
 }  // namespace
