@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ProgramInstance();
   fuzz::FuzzInput in(data, size);
   WORD segment = in.Byte();
-  const char* name = kNames[in.Byte() % (sizeof kNames / sizeof kNames[0])];
+  const std::string& name = kNames[in.Byte() % (sizeof kNames / sizeof kNames[0])];
   unsigned failAt = in.Byte() % 8;
   std::string file = in.Rest();
   fuzz::ClearScratch();
-  fuzz::WriteScratchFile(std::string("FW/") + name, file);
-  std::string path = std::string("C:\\FW\\") + name;
+  fuzz::WriteScratchFile("FW/" + name, file);
+  std::string path = "C:\\FW\\" + name;
 
   size_t blocksBefore = win16::testing::LiveGlobalBlocks();
   // Segment records can ask for images of up to 16 MB; a smaller heap keeps runs quick and sends
@@ -83,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "a failed build frees everything it allocated");
     return 0;
   }
+  // Never opened under one name and recorded under a cut one.
+  fuzz::Check(path.size() <= 127, "a path longer than the open file's record is refused");
   fuzz::Check(length > kImageHeaderSize + kEdcSize, "an image holds data behind its header");
   fuzz::Check(GlobalSize(image) >= length, "the block holds the whole image");
   const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(image));
@@ -96,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t nameLength = std::strlen(header->fileName);
   for (size_t i = nameLength; i < sizeof header->fileName; ++i)
     fuzz::Check(header->fileName[i] == '\0', "the header's name is padded with zeros");
-  if (std::strlen(name) <= 12)
-    fuzz::Check(std::strcmp(header->fileName, name) == 0, "a short name goes in as it is");
+  if (name.size() <= 12)
+    fuzz::Check(header->fileName == name, "a short name goes in as it is");
   else
     fuzz::Check(nameLength <= 12 && std::strstr(header->fileName, "~1"), "a long name is aliased");
   CheckTimeText(header->fileTime);
