@@ -48,9 +48,19 @@ class FuzzedSgSystem : public win16::drivers::SgSystem {
     }
     return nodes;
   }
+  bool DriverPresent() override { return true; }
+  bool MayBypassCommandFilter() override { return input->Flag(); }
+  win16::drivers::SgNodeFacts Facts(const std::string&) override {
+    win16::drivers::SgNodeFacts facts;
+    facts.group = input->Text();
+    facts.groupMayWrite = input->Flag();
+    facts.type = input->Byte() - 1;
+    facts.model = input->Text();
+    return facts;
+  }
+  // Each open (read-write first, read-only after a refusal) is refused on a byte of 1.
   int Open(const std::string& path, int) override {
-    BYTE how = input->Byte();
-    if (how == 1)
+    if (input->Byte() == 1)
       return -EACCES;
     return 3 + std::stoi(path.substr(7));
   }

@@ -12,6 +12,7 @@
 #include "tests/fuzz/support/fuzz_input.h"
 #include "tests/fuzz/support/program_instance.h"
 #include "win16/kernel.h"
+#include "win16/kernel/files_read.h"
 
 namespace {
 
@@ -174,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckKeys(nullptr, "no such section", bufferSize);
 
   fuzz::Desktop().ClearBoxes();
+  win16::ForgetFilesRead();  // the record of the sections asked for, which this input named
   // The valid units are loaded only over loaded unit types, as the main dialog does.
   bool unitTypes = LoadUnitTypes();
   if (unitTypes)

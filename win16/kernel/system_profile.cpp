@@ -219,11 +219,7 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   // keep the default.
   for (auto [key, field] : {std::pair{"SgTimeout", &profile.sgTimeout},
                             std::pair{"SgDownloadTimeout", &profile.sgDownloadTimeout}}) {
-    int seconds = 0;
-    ReadInt(ini, "Drivers", key, seconds);
-    if (seconds >= 1 && seconds <= 86400) {
-      *field = seconds;
-    }
+    ReadInt(ini, "Drivers", key, *field, 1, 86400);
   }
 
   if (const char* display = std::getenv("WIN16_DISPLAY"); display != nullptr && *display != '\0') {
