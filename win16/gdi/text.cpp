@@ -453,8 +453,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     int widest = 0;
     for (const auto& line : lines)
       widest = std::max(widest, win16::gdi::Width(font, line.bytes, tabWidth));
-    rect->right = static_cast<int16_t>(rect->left + widest);
-    rect->bottom = static_cast<int16_t>(rect->top + total);
+    // A text larger than the coordinates reach measures to their end instead of wrapping round.
+    rect->right = static_cast<int16_t>(std::min(rect->left + widest, 32767));
+    rect->bottom = static_cast<int16_t>(std::min(rect->top + total, 32767));
     return total;
   }
 

@@ -144,17 +144,25 @@ void Layout(HWND box, BoxSetup* setup) {
   SelectObject(dc, oldFont);
   ReleaseDC(box, dc);
 
-  bool hasIcon = setup->icon != BoxIcon::None;
-  int iconSize = hasIcon ? GetSystemMetrics(SM_CXICON) : 0;
-  int textX = hasIcon ? marginX + iconSize + marginX : marginX;
-  int contentH = std::max(iconSize, textH);
-  int textY = marginY + (contentH - textH) / 2;
-
   // The flat boxes of the system font have the platform's compact buttons; the 3-D ones the
   // 50 x 14 units of its dialogs.
   bool threeD = Uses3DLook(box);
   int buttonW = std::max(threeD ? MulDivRound(50, bx, 4) : 9 * bx, widestButton + 2 * bx);
   int buttonH = threeD ? MulDivRound(14, by, 8) : by * 3 / 2;
+
+  RECT outer, inner;
+  GetWindowRect(box, &outer);
+  GetClientRect(box, &inner);
+  int frameW = (outer.right - outer.left) - inner.right;
+  int frameH = (outer.bottom - outer.top) - inner.bottom;
+  // A text taller than the screen leaves is cut, so that the box and its buttons stay on it.
+  textH = std::max(0, std::min(textH, screenH - frameH - marginY * 2 - buttonH - marginY * 3 / 4));
+
+  bool hasIcon = setup->icon != BoxIcon::None;
+  int iconSize = hasIcon ? GetSystemMetrics(SM_CXICON) : 0;
+  int textX = hasIcon ? marginX + iconSize + marginX : marginX;
+  int contentH = std::max(iconSize, textH);
+  int textY = marginY + (contentH - textH) / 2;
   int gap = MulDivRound(6, bx, 4);
   int n = static_cast<int>(setup->buttons.size());
   int buttonsW = n * buttonW + (n - 1) * gap;
@@ -172,11 +180,9 @@ void Layout(HWND box, BoxSetup* setup) {
   int buttonsY = marginY + contentH + marginY;
   int clientH = buttonsY + buttonH + marginY * 3 / 4;
 
-  RECT outer, inner;
-  GetWindowRect(box, &outer);
-  GetClientRect(box, &inner);
-  int w = clientW + (outer.right - outer.left) - inner.right;
-  int h = clientH + (outer.bottom - outer.top) - inner.bottom;
+  // A box never outgrows the screen (nor is a surface made for more than the screen shows).
+  int w = std::min(clientW + frameW, screenW);
+  int h = std::min(clientH + frameH, screenH);
   RECT around = MakeRect(0, 0, screenW, screenH);
   if (setup->owner && IsWindow(setup->owner) && IsWindowVisible(setup->owner) &&
       !IsIconic(setup->owner))

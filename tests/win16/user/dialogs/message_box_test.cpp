@@ -172,6 +172,23 @@ TEST_F(MessageBoxTest, BoxIsSizedToItsTextAndCentredOnItsOwner) {
   EXPECT_LE(wide.right - wide.left, 640);
   EXPECT_GT(wide.bottom - wide.top, two.bottom - two.top);
   EXPECT_LE(std::abs((wide.left + wide.right) / 2 - 320), 1);
+
+  // A text taller than the screen is cut to it; the box still answers.
+  std::string tall;
+  for (int i = 0; i < 3000; ++i) tall += "line\n";
+  RECT high{}, ok{};
+  Then([&] {
+    GetWindowRect(Box(), &high);
+    GetWindowRect(GetDlgItem(Box(), IDOK), &ok);
+    if (const char* shot = std::getenv("MESSAGE_BOX_SHOT"))
+      SaveScreenshot(shot);
+    PushKey(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox(HWND(), tall.c_str(), "c", MB_OK), IDOK);
+  EXPECT_GE(high.top, 0);
+  EXPECT_LE(high.bottom, 480);
+  EXPECT_GT(ok.top, high.top);
+  EXPECT_LE(ok.bottom, high.bottom);  // the button stays in sight
 }
 
 TEST_F(MessageBoxTest, MissingModuleShowsCannotFind) {
