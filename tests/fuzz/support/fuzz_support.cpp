@@ -28,8 +28,7 @@ std::string MakeRoot() {
   // The user's own folders are inside it too, so no copy of a file in the developer's home
   // stands in for an input, and nothing an input names is made there.
   setenv("HOME", (root + "/home").c_str(), 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
-    unsetenv(name);
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"}) unsetenv(name);
   std::ofstream(root + "/APP/zelnorak", std::ios::binary);
   win16::SystemProfile& profile = win16::MutableSystemProfile();
   profile.drives = {{'C', root}};
