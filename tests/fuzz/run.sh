@@ -4,12 +4,13 @@
 # each target on its corpus for a while. Exits nonzero on the first fault.
 #
 #   tests/fuzz/run.sh                                  every target, 5 seconds each (CI)
-#   tests/fuzz/run.sh --seconds 1800 --jobs 4 bus_file one target, half an hour on 4 cores
+#   tests/fuzz/run.sh --seconds 1800 --jobs 4 bus_file one target, half an hour in 4 processes
 #   tests/fuzz/run.sh --no-build --seconds 0           reproducers and seeds only
 #
 # Inputs that reach new code go to build-fuzz/fuzz-corpus/NAME (the seeds in tests/fuzz/corpus
 # stay as they are); a fault's input goes to build-fuzz/fuzz-artifacts/NAME, and the log of each
-# run to build-fuzz/fuzz-logs/NAME.log.
+# run to build-fuzz/fuzz-logs/NAME.log (with --jobs, each process's to
+# build-fuzz/fuzz-logs/NAME.jobs/fuzz-N.log).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -31,6 +32,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
+case "$build" in /*) ;; *) build=$root/$build ;; esac
 if [ ${#targets[@]} -eq 0 ]; then
   for dir in "$here"/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
@@ -81,13 +83,37 @@ for t in "${targets[@]}"; do
   [ "$seconds" -gt 0 ] || continue
   echo "== $t: fuzzing for ${seconds}s on $jobs job(s)"
   fuzz=(-max_total_time="$seconds")
-  [ "$jobs" -gt 1 ] && fuzz+=(-fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
-  if ! "$bin" "${options[@]}" "${fuzz[@]}" "$work" "${dirs[@]}" >>"$log" 2>&1; then
-    tail -n 60 "$log" >&2
-    echo "run.sh: $t found a fault (input in $art/, log: $log)" >&2
+  if [ "$jobs" -le 1 ]; then
+    if ! "$bin" "${options[@]}" "${fuzz[@]}" "$work" "${dirs[@]}" >>"$log" 2>&1; then
+      tail -n 60 "$log" >&2
+      echo "run.sh: $t found a fault (input in $art/, log: $log)" >&2
+      exit 1
+    fi
+    # The last status line: executions, coverage and features.
+    grep -E '^#[0-9]+' "$log" | tail -n 1 || true
+    continue
+  fi
+  # N processes that live the whole run on one corpus folder, each taking up what the others add
+  # to it. libFuzzer's fork mode starts a process for every short job instead, and the slower
+  # harnesses (a desktop and its fonts set up first) spent most of their time starting.
+  jobdir=$build/fuzz-logs/$t.jobs
+  rm -rf "$jobdir"
+  mkdir -p "$jobdir"
+  if ! (cd "$jobdir" && "$bin" "${options[@]}" "${fuzz[@]}" -jobs="$jobs" -workers="$jobs" \
+          "$work" "${dirs[@]}") >>"$log" 2>&1; then
+    for f in "$jobdir"/fuzz-*.log; do
+      grep -qE '^(==[0-9]+==ERROR|SUMMARY:|.*runtime error:)' "$f" && tail -n 60 "$f" >&2
+    done
+    echo "run.sh: $t found a fault (input in $art/, logs: $jobdir/)" >&2
     exit 1
   fi
-  # The last status line: executions (all jobs together in fork mode), coverage and features.
-  grep -E '^#[0-9]+' "$log" | tail -n 1 || true
+  # The processes' executions summed, and the widest coverage and features any of them saw.
+  cat "$jobdir"/fuzz-*.log | awk -v jobs="$jobs" '
+    /^stat::number_of_executed_units:/ { runs += $2 }
+    /^#[0-9]+/ { for (i = 1; i < NF; ++i) {
+                   if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
+                   if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
+    END { printf "#%d executions in %d processes  cov: %d ft: %d\n", runs, jobs, cov, ft }' |
+    tee -a "$log"
 done
 echo "run.sh: no fault in ${#targets[@]} target(s)"
