@@ -14,8 +14,8 @@
 #include "tools/rc/script_error.h"
 #include "tools/rc/script_parser.h"
 #include "tools/rc/table_writer.h"
+#include "win16/formats/dialog_template.h"
 #include "win16/gdi/gdi_internal.h"
-#include "win16/user/dialog_template.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream icon(FUZZ_SOURCE_DIR "/src/resources/zelnorak.ico", std::ios::binary);
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (const rc::Resource& r : script.resources) {
     if (r.typeId == rc::kTypeDialog) {
-      win16::user::DialogTemplate t;
-      fuzz::Check(win16::user::ParseDialogTemplate(r.data.data(), r.data.size(), t) ==
-                      win16::user::TemplateError::None,
+      win16::formats::DialogTemplate t;
+      fuzz::Check(win16::formats::ParseDialogTemplate(r.data.data(), r.data.size(), t) ==
+                      win16::formats::TemplateError::None,
                   "a compiled dialog decodes as the dialog manager reads it");
       fuzz::Check(t.items.size() == r.data[4], "every item the template counts decodes");
     } else if (r.typeId == rc::kTypeString) {
