@@ -16,7 +16,7 @@
 #include "win16/kernel/dos_path.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/user.h"
-#include "win16/user/idle.h"
+#include "win16/user/input/idle.h"
 
 namespace {
 

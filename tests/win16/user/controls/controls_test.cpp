@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/win16/user/dialogs/dialog_fixture.h"
-#include "win16/user/window.h"
+#include "win16/user/windows/window.h"
 
 namespace win16::testing {
 namespace {
