@@ -143,7 +143,11 @@ bool ParseValidUnit(char* value, ValidUnitEntry* entry) {
   }
   if (year < 100) {
     year += year >= 90 ? 1900 : 2000;
-  } else if (year < 1990 || year > 2089) {
+  }
+  // Checked after the two-digit rule too: a negative year is "below 100" as well, and one far
+  // below (or an over-long number that wrapped to one) would otherwise become a date outside
+  // 1990-2089, or spill into the packed date's month and day.
+  if (year < 1990 || year > 2089) {
     return false;
   }
   if (month < 1 || month > 12) {

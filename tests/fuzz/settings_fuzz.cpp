@@ -170,7 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       static_cast<UINT>(std::strtol(value.c_str(), nullptr, 10)),
                   "a number reads as its decimal value");
     }
-    CheckValue(section.name, "no such key", nullptr, bufferSize);
+    // A key the section lacks gives the default; the file may hold any name, this one too.
+    bool named = false;
+    for (auto& entry : section.entries) named = named || Same(entry.first, "no such key");
+    if (!named)
+      CheckValue(section.name, "no such key", nullptr, bufferSize);
   }
   CheckKeys(nullptr, "no such section", bufferSize);
 

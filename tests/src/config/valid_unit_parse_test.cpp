@@ -71,6 +71,12 @@ const Row kRows[] = {
     {"VENDOR,MODEL,2,7", true, "VENDOR", "MODEL", 2, 1, 0},
     {"VENDOR,MODEL,-1", false},
     {",,1", true, "", "", 1, 0, 0},
+    // A negative year is below 100 too, but only -10..-1 land in 1990-2089; an over-long year
+    // wraps to a 32-bit number, here a negative one.
+    {"VENDOR,MODEL,1,1,-5/06/30", true, "VENDOR", "MODEL", 1, 1, MakePackedDate(1995, 6, 30)},
+    {"VENDOR,MODEL,1,1,-1950/06/30", false},
+    {"VENDOR,MODEL,1,1,-3000/06/30", false},
+    {"VENDOR,MODEL,1,1,97111111111111111111/06/30", false},
     {"VENDOR,MODEL,1,1,97/13/01", false},
     {"VENDOR,MODEL,1,1,97/00/01", false},
     {"VENDOR,MODEL,1,1,97/06/00", false},
