@@ -1,86 +1,40 @@
 // The initialisation-file parser.
 #include "win16/kernel/profile_parser.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "win16/kernel/regular_file.h"
 
 #include <algorithm>
+#include <string>
 
 namespace win16 {
 namespace {
-
-char FoldAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && IsBlank(s.back())) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
 
 // The name as the tables key it: ASCII letters folded, as EqualsNoCase compares.
 std::string Folded(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
-    c = FoldAscii(c);
+    c = formats::FoldAscii(c);
   }
   return out;
 }
 
 }  // namespace
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 IniFile::IniFile(std::string_view text) {
   Section* current = nullptr;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == ';') {
-      continue;
-    }
-    if (line.front() == '[') {
-      size_t close = line.find(']');
-      std::string_view name =
-          Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-      auto [at, added] = byName_.try_emplace(Folded(name), sections_.size());
+  formats::ForEachIniLine(text, [&](const formats::IniLine& line) {
+    if (line.kind == formats::IniLine::Kind::Section) {
+      auto [at, added] = byName_.try_emplace(Folded(line.name), sections_.size());
       if (added) {
-        sections_.push_back(Section{std::string(name), {}, {}});
+        sections_.push_back(Section{std::string(line.name), {}, {}});
       }
       current = &sections_[at->second];
-      continue;
+    } else if (line.kind == formats::IniLine::Kind::Entry && current != nullptr) {
+      if (current->byKey.try_emplace(Folded(line.name), current->entries.size()).second) {
+        current->entries.push_back(Entry{std::string(line.name), std::string(line.value)});
+      }
     }
-    size_t equals = line.find('=');
-    if (current == nullptr || equals == std::string_view::npos) {
-      continue;
-    }
-    std::string_view key = Trim(line.substr(0, equals));
-    std::string_view value = Trim(line.substr(equals + 1));
-    if (current->byKey.try_emplace(Folded(key), current->entries.size()).second) {
-      current->entries.push_back(Entry{std::string(key), std::string(value)});
-    }
-  }
+  });
 }
 
 IniFile IniFile::Load(const std::string& hostPath) {
@@ -88,33 +42,13 @@ IniFile IniFile::Load(const std::string& hostPath) {
 }
 
 std::string IniFile::ReadFileText(const std::string& hostPath) {
-  // Non-blocking, so that a pipe without a writer does not hang the open.
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    return {};
+  RegularFileRead r = ReadRegularFile(hostPath, kMaxFileBytes);
+  // A read error keeps what was read; a larger file is cut at its last line end within the limit.
+  if (r.larger) {
+    size_t lastEnd = r.text.rfind('\n');
+    r.text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return {};
-  }
-  std::string text;
-  text.resize(static_cast<size_t>(std::min<off_t>(st.st_size, kMaxFileBytes)));
-  size_t got = 0;
-  while (got < text.size()) {
-    ssize_t n = read(fd, text.data() + got, text.size() - got);
-    if (n <= 0) {
-      break;  // a file that shrank meanwhile, or a read error: what was read stands
-    }
-    got += static_cast<size_t>(n);
-  }
-  close(fd);
-  text.resize(got);
-  if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
-    size_t lastEnd = text.rfind('\n');
-    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-  }
-  return text;
+  return std::move(r.text);
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win16/formats/ini_text.h"
+
 namespace win16 {
 
 // Sections headed by "[name]" with "key=value" lines. Names are compared without case (ASCII
@@ -56,7 +58,7 @@ class IniFile {
   std::unordered_map<std::string, size_t> byName_;  // folded name -> index in sections_
 };
 
-// ASCII-only case-insensitive equality, safe for texts in any code page.
-bool EqualsNoCase(std::string_view a, std::string_view b);
+// The one ASCII-only case-insensitive compare (win16/formats/ini_text.h).
+using formats::EqualsNoCase;
 
 }  // namespace win16

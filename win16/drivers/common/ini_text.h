@@ -1,9 +1,12 @@
-// A small reader for the drivers' own INI files that keeps every line, repeated keys included.
+// The drivers' own INI files as records that keep every line, repeated keys included (read by the
+// platform's one line reader, strictly).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "win16/formats/ini_text.h"
 
 namespace win16::drivers {
 
@@ -41,6 +44,7 @@ constexpr size_t kMaxTextFile = 1 << 20;
 // (a folder, a device such as /dev/zero, a pipe) or is larger than kMaxTextFile.
 bool ReadTextFile(const std::string& path, std::string& out);
 
-bool EqualsNoCase(const std::string& a, const std::string& b);
+// The one ASCII-only case-insensitive compare (win16/formats/ini_text.h).
+using formats::EqualsNoCase;
 
 }  // namespace win16::drivers
