@@ -13,9 +13,10 @@
 namespace {
 
 using testing_rc::kStrings;
-using testing_rc::ReadDialog;
+using testing_rc::ClassCodeOf;
 using testing_rc::ReadDialogTemplate;
-using testing_rc::ReadItem;
+using win16::formats::DialogItemTemplate;
+using win16::formats::DialogTemplate;
 using testing_rc::StringCase;
 
 // Style bits as Windows 3.1 defines them.
@@ -75,7 +76,7 @@ void ExpectDialog(WORD id, uint32_t style, int16_t x, int16_t y, int16_t cx, int
   SCOPED_TRACE("dialog " + std::to_string(id));
   const win16::ResourceEntry* e = Find(5, id);
   ASSERT_NE(e, nullptr);
-  std::optional<ReadDialog> d = ReadDialogTemplate(e->data, e->size);
+  std::optional<DialogTemplate> d = ReadDialogTemplate(e->data, e->size);
   ASSERT_TRUE(d) << "malformed template";
   EXPECT_EQ(d->style, style) << std::hex << d->style;
   EXPECT_EQ(d->style & (DS_SETFONT | WS_VISIBLE), 0u) << "no font, not visible";
@@ -83,28 +84,31 @@ void ExpectDialog(WORD id, uint32_t style, int16_t x, int16_t y, int16_t cx, int
   EXPECT_EQ(d->y, y);
   EXPECT_EQ(d->cx, cx);
   EXPECT_EQ(d->cy, cy);
-  EXPECT_EQ(d->menu, ReadDialog::Menu::None);
+  EXPECT_FALSE(d->menu.isOrdinal);
+  EXPECT_EQ(d->menu.text, "");
   EXPECT_EQ(d->className, "");
   EXPECT_EQ(d->caption, caption);
   ASSERT_EQ(d->items.size(), items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     const ItemCase& want = items[i];
-    const ReadItem& got = d->items[i];
+    const DialogItemTemplate& got = d->items[i];
     SCOPED_TRACE("item " + std::to_string(i) + " id " + std::to_string(want.id));
     EXPECT_EQ(got.id, static_cast<WORD>(want.id));
-    EXPECT_EQ(got.classCode, want.classCode);
-    EXPECT_EQ(got.className, want.className);
+    EXPECT_EQ(ClassCodeOf(got), want.classCode);
+    if (want.classCode == 0) {
+      EXPECT_EQ(got.className, want.className);
+    }
     EXPECT_EQ(got.style, want.style | WS_CHILD | WS_VISIBLE) << std::hex << got.style;
     EXPECT_EQ(got.x, want.x);
     EXPECT_EQ(got.y, want.y);
     EXPECT_EQ(got.cx, want.cx);
     EXPECT_EQ(got.cy, want.cy);
     if (want.text) {
-      EXPECT_FALSE(got.textIsOrdinal);
-      EXPECT_EQ(got.text, want.text);
+      EXPECT_FALSE(got.text.isOrdinal);
+      EXPECT_EQ(got.text.text, want.text);
     } else {
-      EXPECT_TRUE(got.textIsOrdinal);
-      EXPECT_EQ(got.ordinal, want.ordinal);
+      EXPECT_TRUE(got.text.isOrdinal);
+      EXPECT_EQ(got.text.ordinal, want.ordinal);
     }
   }
 }
@@ -173,9 +177,9 @@ TEST(AppDialogs, VisibleControlsFitAndFormatControlsLieBelow) {
   for (WORD id : {6000, 6001, 6002}) {
     const win16::ResourceEntry* e = Find(5, id);
     ASSERT_NE(e, nullptr) << id;
-    std::optional<ReadDialog> d = ReadDialogTemplate(e->data, e->size);
+    std::optional<DialogTemplate> d = ReadDialogTemplate(e->data, e->size);
     ASSERT_TRUE(d) << id;
-    for (const ReadItem& item : d->items) {
+    for (const DialogItemTemplate& item : d->items) {
       SCOPED_TRACE("dialog " + std::to_string(id) + " item " + std::to_string(item.id));
       if (item.id == 32000 || item.id == 32001) {
         EXPECT_GE(item.y, d->cy);
@@ -183,7 +187,7 @@ TEST(AppDialogs, VisibleControlsFitAndFormatControlsLieBelow) {
         EXPECT_GE(item.x, 0);
         EXPECT_GE(item.y, 0);
         EXPECT_LE(item.x + item.cx, d->cx);
-        if (item.classCode != kComboBox) {  // a combo box's height is that of its open list
+        if (ClassCodeOf(item) != kComboBox) {  // a combo box's height is that of its open list
           EXPECT_LE(item.y + item.cy, d->cy);
         }
       }

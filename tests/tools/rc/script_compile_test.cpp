@@ -165,8 +165,8 @@ TEST_F(ScriptCompile, DialogDefaultsAndNamedMenu) {
   auto named = ReadDialogTemplate(s.resources[0].data);
   ASSERT_TRUE(named);
   EXPECT_EQ(named->style, 0x80880000u);  // WS_POPUP | WS_BORDER | WS_SYSMENU without STYLE
-  EXPECT_EQ(named->menu, testing_rc::ReadDialog::Menu::Name);
-  EXPECT_EQ(named->menuName, "APPMENU");
+  EXPECT_FALSE(named->menu.isOrdinal);
+  EXPECT_EQ(named->menu.text, "APPMENU");
   EXPECT_FALSE(named->hasFont);
   auto captioned = ReadDialogTemplate(s.resources[1].data);
   ASSERT_TRUE(captioned);
@@ -210,8 +210,8 @@ TEST_F(ScriptCompile, ControlStatementsHaveTheirClassesAndDefaultStyles) {
     auto d = ReadDialogTemplate(Find(s, 5, 1)->data);
     ASSERT_TRUE(d) << c.statement;
     ASSERT_EQ(d->items.size(), 1u) << c.statement;
-    const testing_rc::ReadItem& item = d->items[0];
-    EXPECT_EQ(item.classCode, c.classCode) << c.statement;
+    const win16::formats::DialogItemTemplate& item = d->items[0];
+    EXPECT_EQ(testing_rc::ClassCodeOf(item), c.classCode) << c.statement;
     EXPECT_EQ(item.style, c.style) << std::hex << c.statement;
     EXPECT_EQ(item.id, 5) << c.statement;
     EXPECT_EQ(item.x, 1) << c.statement;
@@ -257,13 +257,13 @@ TEST_F(ScriptCompile, IconControlTextByNumberOrName) {
   auto d = ReadDialogTemplate(Find(s, 5, 1)->data);
   ASSERT_TRUE(d);
   ASSERT_EQ(d->items.size(), 3u);
-  EXPECT_TRUE(d->items[0].textIsOrdinal);
-  EXPECT_EQ(d->items[0].ordinal, 15000);
+  EXPECT_TRUE(d->items[0].text.isOrdinal);
+  EXPECT_EQ(d->items[0].text.ordinal, 15000);
   EXPECT_EQ(d->items[0].cx, 0);
-  EXPECT_EQ(d->items[1].text, "APPICON");
+  EXPECT_EQ(d->items[1].text.text, "APPICON");
   EXPECT_EQ(d->items[1].style, kChildVisible | kGroup | 0x3);
   EXPECT_EQ(d->items[1].cy, 14);
-  EXPECT_EQ(d->items[2].text, "Other");
+  EXPECT_EQ(d->items[2].text.text, "Other");
 }
 
 TEST_F(ScriptCompile, DataResourcesHoldExactlyTheirBytes) {
