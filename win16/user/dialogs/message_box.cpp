@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "win16/formats/dialog_template.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/kernel/modules.h"
@@ -68,47 +69,32 @@ const char* ButtonText(int id) {
   }
 }
 
-// The bytes of a Windows 3.1 dialog template, as CreateDialogFromBytes reads them.
+// A box's template: the header with its font, then items of one-byte class codes at a nominal
+// size (the box lays them out itself), encoded by the platform's template codec.
 class TemplateWriter {
  public:
   void Header(DWORD style, const std::string& caption, WORD pointSize, const std::string& face) {
-    Dword(style);
-    countAt_ = bytes_.size();
-    bytes_.push_back(0);
-    Word(0), Word(0), Word(10), Word(10);
-    bytes_.push_back(0);  // no menu
-    Text("");             // the dialog class
-    Text(caption);
-    if (style & DS_SETFONT) {
-      Word(pointSize);
-      Text(face);
-    }
+    t_.style = style;
+    t_.cx = 10;
+    t_.cy = 10;
+    t_.caption = caption;
+    t_.pointSize = pointSize;
+    t_.faceName = face;
   }
   void Item(BYTE classCode, WORD id, DWORD style, const std::string& text) {
-    Word(0), Word(0), Word(1), Word(1), Word(id);
-    Dword(style);
-    bytes_.push_back(classCode);
-    Text(text);
-    bytes_.push_back(0);
-    ++bytes_[countAt_];
+    formats::DialogItemTemplate item;
+    item.cx = 1;
+    item.cy = 1;
+    item.id = id;
+    item.style = style;
+    item.className = formats::PredefinedClassName(classCode);
+    item.text.text = text;
+    t_.items.push_back(item);
   }
-  const std::vector<BYTE>& Bytes() const { return bytes_; }
+  std::vector<BYTE> Bytes() const { return formats::EncodeDialogTemplate(t_); }
 
  private:
-  void Word(WORD v) {
-    bytes_.push_back(static_cast<BYTE>(v & 0xFF));
-    bytes_.push_back(static_cast<BYTE>(v >> 8));
-  }
-  void Dword(DWORD v) {
-    Word(static_cast<WORD>(v & 0xFFFF));
-    Word(static_cast<WORD>(v >> 16));
-  }
-  void Text(const std::string& s) {
-    bytes_.insert(bytes_.end(), s.begin(), s.end());
-    bytes_.push_back(0);
-  }
-  std::vector<BYTE> bytes_;
-  size_t countAt_ = 0;
+  formats::DialogTemplate t_;
 };
 
 int MulDivRound(int a, int b, int c) {
@@ -381,13 +367,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   TemplateWriter t;
   t.Header(boxStyle, setup.caption, points, face);
   if (setup.icon != BoxIcon::None)
-    t.Item(0x82, kIconId, WS_CHILD | WS_VISIBLE | SS_ICON, "");
-  t.Item(0x82, kTextId, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, setup.text);
+    t.Item(win16::formats::kClassStatic, kIconId, WS_CHILD | WS_VISIBLE | SS_ICON, "");
+  t.Item(win16::formats::kClassStatic, kTextId,
+         WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, setup.text);
   bool first = true;
   for (int id : setup.buttons) {
     DWORD s = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? WS_GROUP : 0) |
               (id == setup.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    t.Item(0x80, static_cast<WORD>(id), s, ButtonText(id));
+    t.Item(win16::formats::kClassButton, static_cast<WORD>(id), s, ButtonText(id));
     first = false;
   }
 
@@ -395,7 +382,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   if (style & (MB_TASKMODAL | MB_SYSTEMMODAL))
     EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&topLevel));
 
-  HWND box = CreateDialogFromBytes(instance, t.Bytes().data(), t.Bytes().size(), owner, BoxProc,
+  std::vector<BYTE> bytes = t.Bytes();
+  HWND box = CreateDialogFromBytes(instance, bytes.data(), bytes.size(), owner, BoxProc,
                                    reinterpret_cast<LPARAM>(&setup));
   if (!box)
     return 0;

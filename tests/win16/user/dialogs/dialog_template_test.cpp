@@ -11,6 +11,19 @@ namespace {
 
 using win16::testing::TemplateBuilder;
 
+// A template typed out by hand: DS_SETFONT, two items, x 1, y 2, 30 x 40, no menu, the dialog
+// class, "Cap", 8 point "Ar"; a BUTTON "OK" (id 1), and a "Graph" with the ordinal text 15000,
+// id 0xFFFF and two bytes of creation data.
+const std::vector<BYTE> kLayout = {
+    0x40, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x02, 0x00, 0x1E, 0x00, 0x28, 0x00,  // header
+    0x00, 0x00, 'C',  'a',  'p',  0x00, 0x08, 0x00, 'A',  'r',  0x00,              // names, font
+    0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+    0x50, 0x80, 'O',  'K',  0x00, 0x00,  // the button
+    0x01, 0x00, 0x14, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x02,
+    0x50, 'G',  'r',  'a',  'p',  'h',  0x00, 0xFF, 0x98, 0x3A, 0x02, 0xAA, 0xBB,  // the graph
+};
+constexpr size_t kFirstClassAt = 38;  // the button's class code
+
 TEST(DialogTemplate, DecodesHeaderFontAndItems) {
   TemplateBuilder b(0x80C80080, 20, 30, 250, 128, "Caption", 8, "Arial");
   b.Item(0x80, 1, 0x50010001, 22, 109, 50, 14, "Update");
@@ -77,8 +90,9 @@ TEST(DialogTemplate, MenuOrdinalAndName) {
 TEST(DialogTemplate, ExtraBytesAreKept) {
   TemplateBuilder b(0, 0, 0, 10, 10, "");
   b.Item(0x82, 5, 0, 0, 0, 1, 1, "x");
-  auto bytes = b.Bytes();
-  bytes.back() = 2;  // the extra count of the last item
+  std::vector<BYTE> bytes = b.Bytes();
+  ASSERT_FALSE(bytes.empty());
+  bytes.at(bytes.size() - 1) = 2;  // the extra count of the last item
   bytes.push_back(0xAA);
   bytes.push_back(0xBB);
   DialogTemplate t;
@@ -104,11 +118,38 @@ TEST(DialogTemplate, DamagedDataIsRefused) {
   EXPECT_EQ(ParseDialogTemplate(more.data(), more.size(), t), TemplateError::Truncated);
 
   // A one-byte class code outside the predefined range.
-  TemplateBuilder bad(0, 0, 0, 10, 10, "");
-  bad.Item(0x86, 1, 0, 0, 0, 1, 1, "");
-  EXPECT_EQ(ParseDialogTemplate(bad.Bytes().data(), bad.Bytes().size(), t),
-            TemplateError::BadClassCode);
+  std::vector<BYTE> bad = kLayout;
+  bad[kFirstClassAt] = 0x86;
+  EXPECT_EQ(ParseDialogTemplate(bad.data(), bad.size(), t), TemplateError::BadClassCode);
   EXPECT_TRUE(t.items.empty());
+}
+
+// The layout itself, byte by byte as the Windows 3.1 template has it, read field by field.
+TEST(DialogTemplate, ReadsTheWindows31Layout) {
+  DialogTemplate t;
+  size_t used = 0;
+  ASSERT_EQ(ParseDialogTemplate(kLayout.data(), kLayout.size(), t, &used), TemplateError::None);
+  EXPECT_EQ(used, kLayout.size());
+  EXPECT_EQ(t.style, 0x40u);
+  EXPECT_EQ(t.x, 1);
+  EXPECT_EQ(t.y, 2);
+  EXPECT_EQ(t.cx, 30);
+  EXPECT_EQ(t.cy, 40);
+  EXPECT_EQ(t.caption, "Cap");
+  EXPECT_TRUE(t.hasFont);
+  EXPECT_EQ(t.pointSize, 8);
+  EXPECT_EQ(t.faceName, "Ar");
+  ASSERT_EQ(t.items.size(), 2u);
+  EXPECT_EQ(t.items[0].className, "BUTTON");
+  EXPECT_EQ(t.items[0].style, 0x50010000u);
+  EXPECT_EQ(t.items[0].text.text, "OK");
+  EXPECT_EQ(t.items[1].id, 0xFFFF);
+  EXPECT_EQ(t.items[1].y, 20);
+  EXPECT_EQ(t.items[1].className, "Graph");
+  EXPECT_TRUE(t.items[1].text.isOrdinal);
+  EXPECT_EQ(t.items[1].text.ordinal, 15000);
+  EXPECT_EQ(t.items[1].extra, (std::vector<BYTE>{0xAA, 0xBB}));
+  EXPECT_EQ(EncodeDialogTemplate(t), kLayout);
 }
 
 // The encoder writes what the decoder reads back, byte for byte the layout the builder writes
