@@ -136,23 +136,24 @@ void SetDrive(SystemProfile& profile, char letter, const std::string& folder) {
 
 }  // namespace
 
-void LoadSystemProfile(const std::string& exeHostPath) {
-  SystemProfile profile;
-  profile.exeHostPath = exeHostPath;
-  std::string exeFolder = FolderOf(exeHostPath);
+namespace {
 
-  ForgetFilesRead();
-  IniFile ini;
+// The first system profile that exists, noted among the files read.
+IniFile FindSystemProfile(const std::string& exeHostPath, SystemProfile& profile) {
   for (const std::string& path : SystemProfileCandidates(exeHostPath)) {
     bool found = access(path.c_str(), F_OK) == 0;
     NoteFileRead("system profile", path, found);
     if (found) {
-      ini = IniFile::Load(path);
       profile.profileFile = path;
-      break;
+      return IniFile::Load(path);
     }
   }
+  return IniFile();
+}
 
+// [Windows]: the version, the flags, the GUI font ("Face,height"; an empty value means the
+// system has none), the resolution and the code page.
+void ReadWindowsSection(const IniFile& ini, SystemProfile& profile) {
   if (auto text = ini.Value("Windows", "Version")) {
     if (auto version = ParseVersion(*text)) {
       profile.version = *version;
@@ -164,7 +165,6 @@ void LoadSystemProfile(const std::string& exeHostPath) {
     }
   }
   if (auto text = ini.Value("Windows", "GuiFont")) {
-    // "Face,height"; an empty value means the system has no GUI font.
     size_t comma = text->rfind(',');
     std::string face = text->substr(0, comma);
     while (!face.empty() && (face.back() == ' ' || face.back() == '\t')) {
@@ -187,11 +187,11 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   if (profile.codePage != 1252 && profile.codePage != 932) {
     profile.codePage = 1252;
   }
-  ReadText(ini, "Display", "Backend", profile.backend);
-  ReadInt(ini, "Display", "Width", profile.width, 1, kMaxDesktopSide);
-  ReadInt(ini, "Display", "Height", profile.height, 1, kMaxDesktopSide);
-  ReadInt(ini, "Display", "Scale", profile.scale, 0, kMaxScale);
+}
 
+// [Drives]: C: on the home folder and Z: on the root unless the section says otherwise (an empty
+// value removes a default drive).
+void ReadDrivesSection(const IniFile& ini, const std::string& exeFolder, SystemProfile& profile) {
   if (std::string home = HomeFolder(); !home.empty()) {
     SetDrive(profile, 'C', home);
   }
@@ -201,10 +201,14 @@ void LoadSystemProfile(const std::string& exeHostPath) {
       continue;
     }
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    // An empty value removes a default drive.
     SetDrive(profile, letter, ExpandUserPath(ini.Value("Drives", key).value_or(""), exeFolder));
   }
+}
 
+// [Drivers]: which winaspi.dll and CTL3DV2.DLL, the emulated bus and the sg driver's time-outs.
+void ReadDriversSection(const IniFile& ini, const std::string& exeHostPath,
+                        SystemProfile& profile) {
+  std::string exeFolder = FolderOf(exeHostPath);
   ReadText(ini, "Drivers", "winaspi.dll", profile.aspiDriver);
   std::string bus = ini.Value("Drivers", "VirtualBus").value_or("");
   if (bus.empty()) {
@@ -221,7 +225,10 @@ void LoadSystemProfile(const std::string& exeHostPath) {
                             std::pair{"SgDownloadTimeout", &profile.sgDownloadTimeout}}) {
     ReadInt(ini, "Drivers", key, *field, 1, 86400);
   }
+}
 
+// The environment's word over the profile's: WIN16_DISPLAY, WIN16_SCRIPT, WIN16_TRACE.
+void ReadEnvironment(SystemProfile& profile) {
   if (const char* display = std::getenv("WIN16_DISPLAY"); display != nullptr && *display != '\0') {
     profile.backend = Lower(display);
   }
@@ -231,6 +238,24 @@ void LoadSystemProfile(const std::string& exeHostPath) {
   if (const char* trace = std::getenv("WIN16_TRACE"); trace != nullptr) {
     profile.trace = trace;
   }
+}
+
+}  // namespace
+
+void LoadSystemProfile(const std::string& exeHostPath) {
+  SystemProfile profile;
+  profile.exeHostPath = exeHostPath;
+  std::string exeFolder = FolderOf(exeHostPath);
+  ForgetFilesRead();
+  IniFile ini = FindSystemProfile(exeHostPath, profile);
+  ReadWindowsSection(ini, profile);
+  ReadText(ini, "Display", "Backend", profile.backend);
+  ReadInt(ini, "Display", "Width", profile.width, 1, kMaxDesktopSide);
+  ReadInt(ini, "Display", "Height", profile.height, 1, kMaxDesktopSide);
+  ReadInt(ini, "Display", "Scale", profile.scale, 0, kMaxScale);
+  ReadDrivesSection(ini, exeFolder, profile);
+  ReadDriversSection(ini, exeHostPath, profile);
+  ReadEnvironment(profile);
 
   Profile() = std::move(profile);
   Loaded() = true;
