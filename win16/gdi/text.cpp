@@ -389,6 +389,60 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   return TRUE;
 }
 
+namespace {
+
+// The lines of DrawText: paragraphs at CR LF, LF or CR (one line when single-line), each wrapped
+// at word breaks to `maxWidth` when asked.
+std::vector<win16::gdi::TextLine> DrawTextLines(win16::gdi::RealFont* font,
+                                                const win16::gdi::TextLine& whole, bool single,
+                                                bool wordBreak, int maxWidth, int tabWidth) {
+  std::vector<win16::gdi::TextLine> lines;
+  auto addParagraph = [&](size_t begin, size_t end) {
+    auto para = win16::gdi::Slice(whole, begin, end);
+    if (wordBreak && !single)
+      win16::gdi::WrapParagraph(font, para, maxWidth, tabWidth, lines);
+    else
+      lines.push_back(std::move(para));
+  };
+  const std::string& s = whole.bytes;
+  if (single) {
+    addParagraph(0, s.size());
+    return lines;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i == s.size()) {
+      addParagraph(start, i);
+      break;
+    }
+    if (s[i] == '\r' || s[i] == '\n') {
+      addParagraph(start, i);
+      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+        ++i;
+      start = i + 1;
+    }
+  }
+  return lines;
+}
+
+// The prefix line sits on the row `underY` under the baseline, under the character only.
+void UnderlinePrefixes(DcState& dc, const win16::gdi::TextLine& line,
+                       const win16::gdi::RunLayout& run, int x, int underY, const RECT& clip) {
+  if (!dc.surface)
+    return;
+  const uint32_t ink = win16::gdi::ColorToPixel(dc.textColor);
+  for (size_t i = 0; i < run.chars.size(); ++i) {
+    size_t offset = static_cast<size_t>(run.chars[i].offset);
+    if (offset < line.underlined.size() && line.underlined[offset]) {
+      int ux = x + run.xs[i] + dc.originX;
+      int uy = underY + dc.originY;
+      win16::gdi::FillSurfaceRect(*dc.surface, clip, ux, uy, ux + run.advances[i], uy + 1, ink);
+    }
+  }
+}
+
+}  // namespace
+
 int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   DcState* dc = FindDC(hdc);
   if (!dc || !rect)
@@ -413,34 +467,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
   const bool single = format & DT_SINGLELINE;
   auto whole = win16::gdi::StripPrefixes(text, count, !(format & DT_NOPREFIX));
 
-  // Paragraphs at CR LF, LF or CR; one line when single-line.
-  std::vector<win16::gdi::TextLine> lines;
   const int maxWidth = rect->right - rect->left;
-  size_t start = 0;
-  const std::string& s = whole.bytes;
-  auto addParagraph = [&](size_t begin, size_t end) {
-    auto para = win16::gdi::Slice(whole, begin, end);
-    if (format & DT_WORDBREAK && !single)
-      win16::gdi::WrapParagraph(font, para, maxWidth, tabWidth, lines);
-    else
-      lines.push_back(std::move(para));
-  };
-  if (single) {
-    addParagraph(0, s.size());
-  } else {
-    for (size_t i = 0; i <= s.size(); ++i) {
-      if (i == s.size()) {
-        addParagraph(start, i);
-        break;
-      }
-      if (s[i] == '\r' || s[i] == '\n') {
-        addParagraph(start, i);
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-          ++i;
-        start = i + 1;
-      }
-    }
-  }
+  std::vector<win16::gdi::TextLine> lines =
+      DrawTextLines(font, whole, single, (format & DT_WORDBREAK) != 0, maxWidth, tabWidth);
 
   const int total = lineHeight * static_cast<int>(lines.size());
   int y = rect->top;
@@ -472,19 +501,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     else if (format & DT_RIGHT)
       x = rect->right - run.width;
     win16::gdi::DrawLine(*dc, font, x, y, run, clip, tabWidth > 0);
-    if (dc->surface) {
-      // The prefix line sits on the row under the baseline, under the character only.
-      const uint32_t ink = win16::gdi::ColorToPixel(dc->textColor);
-      for (size_t i = 0; i < run.chars.size(); ++i) {
-        size_t offset = static_cast<size_t>(run.chars[i].offset);
-        if (offset < line.underlined.size() && line.underlined[offset]) {
-          int ux = x + run.xs[i] + dc->originX;
-          int uy = y + m.ascent + 1 + dc->originY;
-          win16::gdi::FillSurfaceRect(*dc->surface, clip, ux, uy, ux + run.advances[i], uy + 1,
-                                      ink);
-        }
-      }
-    }
+    UnderlinePrefixes(*dc, line, run, x, y + m.ascent + 1, clip);
     y += lineHeight;
   }
   if (single && (format & (DT_VCENTER | DT_BOTTOM)))
