@@ -8,11 +8,13 @@ WIN16_PACKAGES=(
   xvfb xauth binutils python3
 )
 # What only the tests need beyond that: the install and package checks (desktop-file-validate,
-# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page), and a private
-# D-Bus with a mock logind for the sleep inhibitor's scenario.
+# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page), a private
+# D-Bus with a mock logind for the sleep inhibitor's scenario, and clang-format for CI's check of
+# the sources' format.
 WIN16_TEST_PACKAGES=(
   desktop-file-utils lintian dpkg-dev man-db
   dbus-daemon python3-dbusmock
+  clang-format
 )
 # ... and the virtual machine that the sg driver's test boots (tests/vm), installed without the
 # emulator's recommended extras (its GTK front end and more), which that test does not use.

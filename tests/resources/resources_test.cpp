@@ -12,12 +12,12 @@
 
 namespace {
 
-using testing_rc::kStrings;
 using testing_rc::ClassCodeOf;
+using testing_rc::kStrings;
 using testing_rc::ReadDialogTemplate;
+using testing_rc::StringCase;
 using win16::formats::DialogItemTemplate;
 using win16::formats::DialogTemplate;
-using testing_rc::StringCase;
 
 // Style bits as Windows 3.1 defines them.
 constexpr uint32_t WS_POPUP = 0x80000000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000,

@@ -22,8 +22,8 @@
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
 #include "win16/user/dialogs/box_responder.h"
-#include "win16/user/painting/desktop.h"
 #include "win16/user/input/idle.h"
+#include "win16/user/painting/desktop.h"
 
 namespace win16::automation {
 

@@ -17,8 +17,8 @@
 #include "win16/kernel/startup.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/user.h"
-#include "win16/user/painting/desktop.h"
 #include "win16/user/input/host_close.h"
+#include "win16/user/painting/desktop.h"
 #include "win16/user/remote/remote_windows.h"
 #include "win16/winmain.h"
 

@@ -18,8 +18,8 @@
 #include "win16/testing/system_look.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
-#include "win16/user/input/idle.h"
 #include "win16/user/frames/look.h"
+#include "win16/user/input/idle.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "test_window.h"
 #include "win16/gdi/gdi_internal.h"
 #include "win16/testing/system_look.h"
-#include "win16/user/input/idle.h"
 #include "win16/user/frames/look.h"
+#include "win16/user/input/idle.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::test {
