@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "win16/kernel.h"
+#include "win16/kernel/host_names.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16 {
@@ -250,9 +251,10 @@ std::optional<std::string> DosToHost(const std::string& dosPath) {
   std::string host = *DriveFolder((*full)[0]);
   bool matching = true;  // once a component is missing, the ones below it cannot exist either
   for (const std::string& part : SplitComponents(full->substr(2))) {
-    std::string exact = JoinHost(host, part);
+    // The component is in the code page; the host spells it in UTF-8, or it is an alias.
+    std::string exact = JoinHost(host, NewHostName(part));
     if (matching && !Exists(exact)) {
-      if (auto other = MatchNameNoCase(host, part)) {
+      if (auto other = FindHostName(host, part)) {
         host = JoinHost(host, *other);
         continue;
       }
@@ -285,7 +287,13 @@ std::optional<std::string> HostToDos(const std::string& hostPath) {
     return std::nullopt;
   }
   std::string rest = best->second == "/" ? path.substr(1) : path.substr(best->second.size());
-  return JoinDos(Upper(best->first), SplitHostComponents(rest));
+  std::string folder = best->second;
+  std::vector<std::string> shown;
+  for (const std::string& part : SplitHostComponents(rest)) {
+    shown.push_back(ShownHostName(folder, part));
+    folder = JoinHost(folder, part);
+  }
+  return JoinDos(Upper(best->first), shown);
 }
 
 std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosFolder) {
@@ -293,20 +301,15 @@ std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosF
   if (!host) {
     return std::nullopt;
   }
-  DIR* dir = opendir(host->c_str());
-  if (dir == nullptr) {
+  auto names = ListHostNames(*host);
+  if (!names) {
     return std::nullopt;
   }
   std::vector<DosDirEntry> entries;
-  while (const dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") {
-      continue;
-    }
-    std::string path = JoinHost(*host, name);
-    entries.push_back(DosDirEntry{name, IsFolder(path), access(path.c_str(), W_OK) != 0});
+  for (const HostName& name : *names) {
+    std::string path = JoinHost(*host, name.host);
+    entries.push_back(DosDirEntry{name.shown, IsFolder(path), access(path.c_str(), W_OK) != 0});
   }
-  closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const DosDirEntry& a, const DosDirEntry& b) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [](char x, char y) {

@@ -7,8 +7,8 @@
 
 namespace win16 {
 
-// The entry of host folder `folder` whose name matches `name` without case (ASCII letters; in
-// code page 932 a double-byte character is compared whole), or nothing.
+// The entry of host folder `folder` whose host name matches host name `name` without case (ASCII
+// letters), or nothing.
 std::optional<std::string> MatchNameNoCase(const std::string& folder, const std::string& name);
 
 // The drive letters of the system profile, upper case, in alphabetical order.
@@ -34,17 +34,17 @@ std::string WindowsDosDirectory();
 // names no known drive.
 std::optional<std::string> FullDosPath(const std::string& dosPath);
 
-// The host path of a DOS path: FullDosPath, then each component matched in its folder, exactly
-// or else without case; components that do not exist are kept as given (so a file can be
-// created). Nothing when the drive is unknown.
+// The host path of a DOS path: FullDosPath, then each component (in the code page) matched in
+// its folder by its shown name (host_names.h), exactly or else without case; components that do
+// not exist become their UTF-8 form (so a file can be created). Nothing when the drive is unknown.
 std::optional<std::string> DosToHost(const std::string& dosPath);
 
-// The DOS path of an absolute host path, under the drive whose folder is its longest prefix.
-// Nothing when no drive holds it.
+// The DOS path of an absolute host path, under the drive whose folder is its longest prefix, each
+// component under its shown name. Nothing when no drive holds it.
 std::optional<std::string> HostToDos(const std::string& hostPath);
 
 struct DosDirEntry {
-  std::string name;  // the host name, case kept
+  std::string name;  // the shown name: the host's in the code page, case kept, or its alias
   bool isFolder;
   bool readOnly;  // the user may not write it
 };
