@@ -33,6 +33,10 @@ struct ShownCase {
   const char* shown;  // in the code page
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class ShownNameTest : public ::testing::TestWithParam<ShownCase> {};
 
 // Each host file shows under its name in the code page or under its alias, which lists, opens
