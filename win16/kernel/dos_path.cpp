@@ -11,6 +11,7 @@
 #include "win16/kernel.h"
 #include "win16/kernel/host_names.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16 {
 namespace {
@@ -179,10 +180,33 @@ std::string WindowsDosDirectory() {
   return letters.empty() ? std::string() : std::string(1, letters.front()) + ":\\";
 }
 
+std::string StartDosDirectory() {
+  // The working directory is where the user started the program, unless it is no place of
+  // the user's own: the root (a launcher that gives no folder) or the program's own folder where
+  // the user may not write (an install). A desktop menu starts programs in the home folder.
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer) != nullptr) {
+    std::string cwd = buffer;
+    bool installFolder = cwd == ExecutableFolder() && access(cwd.c_str(), W_OK) != 0;
+    if (cwd != "/" && !installFolder) {
+      if (auto dos = HostToDos(cwd)) {
+        return *dos;
+      }
+    }
+  }
+  std::string home = HomeFolder();
+  if (!home.empty() && home != "/" && IsFolder(home)) {
+    if (auto dos = HostToDos(home)) {
+      return *dos;
+    }
+  }
+  return WindowsDosDirectory();
+}
+
 std::string CurrentDosDirectory() {
   std::string& current = CurrentState();
   if (current.empty() || !DriveFolder(current[0])) {
-    current = WindowsDosDirectory();
+    current = StartDosDirectory();
   }
   return current;
 }

@@ -16,11 +16,16 @@ std::vector<char> DriveLetters();
 // The host folder behind a drive letter (either case), or nothing.
 std::optional<std::string> DriveFolder(char letter);
 
-// The current drive and directory, for relative paths: a full DOS path such as "C:\FW" or "C:\".
-// It starts at the executable's folder (or the first drive's root when no drive holds it).
+// The current drive and directory, for relative paths and the file dialogs' first folder: a full
+// DOS path such as "C:\FW" or "C:\". It starts at StartDosDirectory.
 std::string CurrentDosDirectory();
-// Returns the current directory to the executable's folder (done when the profile is loaded).
+// Returns the current directory to its start (done when the profile is loaded).
 void ResetCurrentDosDirectory();
+// Where the user's files are when the program starts: the host's working directory (the folder
+// it was started in), else the home folder when the working directory is the root or the
+// program's own read-only folder (an install) or no drive holds it, else the executable's folder
+// (else the first drive's root).
+std::string StartDosDirectory();
 // Makes an existing folder current; false (and no change) when it is not one.
 bool SetCurrentDosDirectory(const std::string& dosFolder);
 
