@@ -39,6 +39,7 @@ usr/share/applications/zelnorak.desktop
 usr/share/doc/zelnorak/README.md
 usr/share/doc/zelnorak/changelog.gz
 usr/share/doc/zelnorak/copyright
+usr/share/doc/zelnorak/docs/AUTOMATION.md
 usr/share/doc/zelnorak/docs/main-window-flat.png
 usr/share/doc/zelnorak/docs/main-window.png
 usr/share/doc/zelnorak/docs/progress-dialog.png
