@@ -2,11 +2,15 @@
 #include "win16/kernel/host_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <set>
+#include <utility>
 
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/text.h"
@@ -176,6 +180,18 @@ std::string AliasOf(const std::string& host, int n) {
   return alias;
 }
 
+// When an entry was made (seconds and nanoseconds), where the file system keeps it; 0 where it
+// does not, and those entries come first, in the byte order of their names.
+using Birth = std::pair<int64_t, uint32_t>;
+Birth BirthOf(const std::string& path) {
+  struct statx st;
+  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &st) != 0 ||
+      !(st.stx_mask & STATX_BTIME)) {
+    return {0, 0};
+  }
+  return {st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
+}
+
 }  // namespace
 
 std::optional<std::string> HostNameToCodePage(const std::string& hostName) {
@@ -228,8 +244,19 @@ std::optional<std::vector<HostName>> ListHostNames(const std::string& hostFolder
       aliased.push_back(&n);
     }
   }
-  std::sort(aliased.begin(), aliased.end(),
-            [](const HostName* a, const HostName* b) { return a->host < b->host; });
+  // Numbered in the order the entries were made, as the platform numbered a short name when it
+  // made the file: a new entry never takes the number an older one is known by.
+  std::vector<std::pair<Birth, HostName*>> order;
+  for (HostName* n : aliased) {
+    order.emplace_back(BirthOf(hostFolder + "/" + n->host), n);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->host < b.second->host;
+  });
+  aliased.clear();
+  for (const auto& entry : order) {
+    aliased.push_back(entry.second);
+  }
   for (HostName* n : aliased) {
     for (int number = 1;; ++number) {
       std::string candidate = AliasOf(n->host, number);

@@ -25,8 +25,9 @@ std::optional<std::string> CodePageToHostName(const std::string& shown);
 // Every entry of host folder `hostFolder` ("." and ".." left out) with its shown name, in the
 // host's order; nothing when the folder cannot be read. Names the code page cannot hold get an
 // alias in the 8.3 manner ("DOCUME~1.TXT"): unique in the folder (no other entry is shown under
-// it, whatever the case), numbered in the byte order of the host names, so the same folder shows
-// the same aliases on every listing.
+// it, whatever the case), numbered in the order the entries were made (their birth time, where
+// the file system keeps one; then the byte order of the names), so the same folder shows the
+// same aliases on every listing, and a new entry leaves the older ones their numbers.
 std::optional<std::vector<HostName>> ListHostNames(const std::string& hostFolder);
 
 // The shown name of entry `hostName` of `hostFolder`.

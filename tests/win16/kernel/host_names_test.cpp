@@ -2,7 +2,9 @@
 // page lacks, and the DOS paths built on them.
 #include "win16/kernel/host_names.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -91,35 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"latin_932", 932, "Téléchargements", "T_L_CH~1"}),
     [](const ::testing::TestParamInfo<ShownCase>& info) { return info.param.label; });
 
-// Aliases are numbered in the byte order of the host names, skip a name another entry is shown
-// under (in any case), and come out the same on every listing and every single look-up.
+// Aliases skip a name another entry is shown under (in any case), come out the same on every
+// listing and every single look-up, and are numbered in the order the entries were made: a new
+// entry, whatever its name, leaves the older ones their aliases.
 TEST(HostNames, AliasesAreUniqueAndStable) {
   ScopedCodePage codePage(1252);
   TempDrive drive;
-  drive.Write("F/Документы.hex", "2");
-  drive.Write("F/Документ.hex", "1");
+  drive.Write("F/Документы.hex", "1");
   drive.Write("F/______~2.hex", "real");  // a real file named like an alias
-  drive.Write("F/Фото.hex", "3");
-
-  auto first = win16::ListHostNames(drive.Host("F"));
-  auto second = win16::ListHostNames(drive.Host("F"));
-  ASSERT_TRUE(first && second);
-  auto shownOf = [&](const std::string& host) {
-    for (const win16::HostName& n : *first)
+  drive.Write("F/Фото.hex", "2");
+  auto shownIn = [&](const std::vector<win16::HostName>& names, const std::string& host) {
+    for (const win16::HostName& n : names)
       if (n.host == host)
         return n.shown;
     return std::string("(none)");
   };
-  EXPECT_EQ(shownOf("Документ.hex"), "______~1.HEX");
-  EXPECT_EQ(shownOf("Документы.hex"), "______~3.HEX");
-  EXPECT_EQ(shownOf("______~2.hex"), "______~2.hex");
-  EXPECT_EQ(shownOf("Фото.hex"), "____~1.HEX");  // another stem, numbered on its own
+
+  auto first = win16::ListHostNames(drive.Host("F"));
+  auto second = win16::ListHostNames(drive.Host("F"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(shownIn(*first, "Документы.hex"), "______~1.HEX");
+  EXPECT_EQ(shownIn(*first, "______~2.hex"), "______~2.hex");
+  EXPECT_EQ(shownIn(*first, "Фото.hex"), "____~1.HEX");  // another stem, numbered on its own
   for (size_t i = 0; i < first->size(); ++i) {
     EXPECT_EQ((*first)[i].shown, (*second)[i].shown);
     EXPECT_EQ(win16::ShownHostName(drive.Host("F"), (*first)[i].host), (*first)[i].shown);
   }
   EXPECT_EQ(win16::DosToHost("C:\\F\\______~2.HEX"), drive.Host("F/______~2.hex"));
-  EXPECT_EQ(win16::DosToHost("C:\\F\\______~3.HEX"), drive.Host("F/Документы.hex"));
+  EXPECT_EQ(win16::DosToHost("C:\\F\\______~1.HEX"), drive.Host("F/Документы.hex"));
+
+  // A newer entry whose name comes first in byte order gets the next free number.
+  struct statx st;
+  if (statx(AT_FDCWD, drive.Host("F/Фото.hex").c_str(), 0, STATX_BTIME, &st) != 0 ||
+      !(st.stx_mask & STATX_BTIME))
+    GTEST_SKIP() << "this file system keeps no birth times";
+  drive.Write("F/Документ.hex", "3");
+  auto third = win16::ListHostNames(drive.Host("F"));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(shownIn(*third, "Документы.hex"), "______~1.HEX");
+  EXPECT_EQ(shownIn(*third, "Документ.hex"), "______~3.HEX");
+  EXPECT_EQ(win16::DosToHost("C:\\F\\______~3.HEX"), drive.Host("F/Документ.hex"));
 }
 
 // A name typed in the code page is made under its UTF-8 name, folders on the way included, and
