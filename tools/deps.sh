@@ -5,14 +5,16 @@ WIN16_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libsystemd-dev
   fonts-liberation fonts-ipafont-gothic
-  xvfb xauth binutils python3
+  xvfb xauth binutils python3 dpkg-dev
 )
+# (dpkg-dev gives the build Debian's hardening flags, dpkg-buildflags, and the package its
+# dependencies, dpkg-shlibdeps.)
 # What only the tests need beyond that: the install and package checks (desktop-file-validate,
-# lintian, dpkg-shlibdeps for the package's dependencies, man for the manual page), a private
+# lintian, man for the manual page), a private
 # D-Bus with a mock logind for the sleep inhibitor's scenario, and clang-format for CI's check of
 # the sources' format.
 WIN16_TEST_PACKAGES=(
-  desktop-file-utils lintian dpkg-dev man-db
+  desktop-file-utils lintian man-db
   dbus-daemon python3-dbusmock
   clang-format
 )

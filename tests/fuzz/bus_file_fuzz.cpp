@@ -49,7 +49,7 @@ std::string MakeBusFolder() {
   fuzz::ClearScratch();
   std::string folder = fuzz::ScratchRoot() + "/BUS";
   std::filesystem::create_directories(folder + "/folder");
-  symlink("/dev/zero", (folder + "/zero").c_str());
+  fuzz::Check(symlink("/dev/zero", (folder + "/zero").c_str()) == 0, "the device link is made");
   mkfifo((folder + "/fifo").c_str(), 0600);
   return folder;
 }

@@ -1,7 +1,9 @@
 // DOS paths as a user types them into the file dialogs, in code page 1252 and 932, over a drive
-// whose names hold double-byte characters with a backslash trail byte. The dialog and the kernel
-// must read a path alike: a file the dialog finds opens under the name it shows, the host path
-// of a full path comes back as that path, and full paths are already full.
+// whose host names (UTF-8) hold characters that one code page or the other lacks, and, in 932,
+// double-byte characters with a backslash trail byte. The dialog and the kernel must read a path
+// alike: a file the dialog finds opens under the name it shows, the host path of a full path
+// comes back as that path, a listed name (converted or an alias) leads back to its host file, and
+// full paths are already full.
 #include <string>
 
 #include "tests/fuzz/support/fuzz_input.h"
@@ -10,16 +12,28 @@
 #include "win16/commdlg/file_name_resolution.h"
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/host_names.h"
 #include "win16/kernel/system_profile.h"
 
 namespace {
 
-// "\x95\x5C" and "\x83\x5C" end in a backslash byte; "\x83\x41" in a letter's code.
+// In 932 "表" and "ソ" end in a backslash byte, "ア" in a letter's code; "ü", "ï" and "é" are
+// not in 932, the kana and the Cyrillic letters not in 1252, and the last name is no UTF-8.
 const char* const kFiles[] = {
-    "FW/New.hex",     "FW/sub/Old.HEX", "\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX",
-    "\x83\x41/A.HEX", "a b/c d.hex",    "FW/firmware-version-2.05-for-the-cdr-880.hex",
+    "FW/New.hex",
+    "FW/sub/Old.HEX",
+    "表/ソフト.HEX",
+    "ア/A.HEX",
+    "a b/c d.hex",
+    "FW/firmware-version-2.05-for-the-cdr-880.hex",
+    "ünï ファーム/Téléchargements.hex",
+    "ünï ファーム/ünï ファーム.hex",
+    "Документы/Документ.hex",
+    "Документы/Документы.hex",
+    "Документы/\xff\xfe.hex",
 };
-const char* const kFolders[] = {"C:\\", "C:\\FW", "C:\\\x95\x5C", "C:\\FW\\sub", "C:\\\x83\x41"};
+// Host folders under the drive's root.
+const char* const kFolders[] = {"", "FW", "表", "FW/sub", "ア", "ünï ファーム", "Документы"};
 
 // The two spellings differ only in the case of single-byte letters: no double-byte character
 // (whose second byte may be a letter's code) was taken for another.
@@ -56,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
   win16::MutableSystemProfile().codePage = (in.Byte() & 1) ? 932 : 1252;
   BYTE choice = in.Byte();
-  std::string folder = kFolders[choice % (sizeof kFolders / sizeof kFolders[0])];
+  std::string hostFolder = fuzz::ScratchRoot();
+  if (*kFolders[choice % (sizeof kFolders / sizeof kFolders[0])])
+    hostFolder += std::string("/") + kFolders[choice % (sizeof kFolders / sizeof kFolders[0])];
+  std::string folder = win16::HostToDos(hostFolder).value_or("C:\\");
   std::string typed = in.Text();  // an edit control's text ends at its first NUL
   using namespace win16::commdlg;
 
@@ -77,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       auto host = win16::DosToHost(t.path);
       fuzz::Check(host && win16::DosToHost(shown) == host,
                   "the name the dialog shows is the file it found");
-      fuzz::Check(SameButCase(shown, t.path),
+      // A character that 932 spells two ways shows in the spelling it converts to.
+      fuzz::Check(SameButCase(shown, t.path) ||
+                      SameButCase(win16::NewHostName(shown), win16::NewHostName(t.path)),
                   "the name shown differs from the typed one in case only");
       fuzz::Check(win16::HostToDos(*host) == shown, "the host path reads back as the shown name");
       if (KindOf(t.path) == PathKind::File && shown.size() < 128) {
@@ -90,16 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // Every file of the drive, typed as the dialog lists it, is found and shown as it is named
-  // (in 1252 the names with a 0x5C byte cannot be typed: that byte is a backslash there).
-  std::string file = kFiles[choice % (sizeof kFiles / sizeof kFiles[0])];
-  bool typeable = win16::GetSystemProfile().codePage == 932 || file.find('\\') == std::string::npos;
-  for (char& c : file) c = c == '/' ? '\\' : c;
-  TypedName listed = InterpretTypedName("C:\\", file);
-  if (typeable) {
-    fuzz::Check(listed.kind == TypedName::Kind::Path && KindOf(listed.path) == PathKind::File,
-                "a file of the drive, typed as listed, is found");
-    fuzz::Check(ActualCase(listed.path) == "C:\\" + file, "and shown as it is named");
-  }
+  // Every file of the drive, typed as the dialog lists it (in the code page, or its alias), is
+  // found, shown as it is listed, and leads back to its host file.
+  std::string hostFile =
+      fuzz::ScratchRoot() + "/" + kFiles[choice % (sizeof kFiles / sizeof kFiles[0])];
+  auto listedName = win16::HostToDos(hostFile);
+  fuzz::Check(listedName.has_value(), "every file of the drive has a DOS path");
+  TypedName listed = InterpretTypedName("C:\\", listedName->substr(3));
+  fuzz::Check(listed.kind == TypedName::Kind::Path && KindOf(listed.path) == PathKind::File,
+              "a file of the drive, typed as listed, is found");
+  fuzz::Check(ActualCase(listed.path) == *listedName, "and shown as it is listed");
+  fuzz::Check(win16::DosToHost(listed.path) == hostFile, "and leads back to its host file");
   return 0;
 }

@@ -3,7 +3,7 @@
 // text goes into the file name box, Enter is pressed, every warning is answered with its default
 // button, and the dialog is cancelled if it is still up. A choice must be a path the caller's
 // buffer holds whole, whose offsets point into it, and, in the Open dialog, an existing file that
-// opens under that name.
+// opens under that name and whose host file shows as that name.
 #include <cstring>
 #include <string>
 
@@ -20,9 +20,18 @@
 
 namespace {
 
+// Host names in UTF-8: in 932 "表" and "ソ" end in a backslash byte, "ア" in a letter's code; the
+// code pages lack some of the others' characters, so they show converted or under an alias.
 const char* const kFiles[] = {
-    "FW/NEW.HEX",     "FW/sub/Old.hex", "\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX",
-    "\x83\x41/A.HEX", "a b/c d.hex",    "DUMP/OUT.BIN",
+    "FW/NEW.HEX",
+    "FW/sub/Old.hex",
+    "表/ソフト.HEX",
+    "ア/A.HEX",
+    "a b/c d.hex",
+    "DUMP/OUT.BIN",
+    "FW/ünï ファーム.hex",
+    "FW/Téléchargements.hex",
+    "Документы/Документ.hex",
 };
 const char kFilter[] = "HEX File (*.hex)\0*.hex\0All Files (*.*)\0*.*\0";
 
@@ -109,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::Check(opened != HFILE_ERROR || length > 127, "and opens under that name");
       if (opened != HFILE_ERROR)
         _lclose(opened);
+      auto host = win16::DosToHost(file.c_str());
+      fuzz::Check(host && win16::HostToDos(*host) == std::string(file.c_str()),
+                  "and its host file shows under that name");
     }
   }
   fuzz::Desktop().ClearBoxes();

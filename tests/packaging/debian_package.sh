@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package: cpack -G DEB writes it, dpkg-deb --contents shows the installed tree, its
-# dependencies come from the libraries the binary links (shlibdeps), and lintian finds no error.
+# dependencies come from the libraries the binary links (shlibdeps), and lintian finds no tag.
 source "$(dirname "$0")/lib.sh" || exit 1
 
 (cd "$PKG_BUILD" && cpack -G DEB -B "$PKG_DIR/out") >"$PKG_DIR/cpack.log" 2>&1 ||
@@ -25,7 +25,8 @@ done
 expect_eq "$(dpkg-deb --field "$deb" Version)" "$(sed -n 's/^project(zelnorak VERSION \([^ ]*\).*/\1/p' \
   "$PKG_SOURCE/CMakeLists.txt")" "the package version"
 
-# lintian's errors fail the test; its warnings and notes are shown.
-lintian --fail-on error --display-info "$deb" 2>&1 | grep -v 'running with root privileges' |
-  tee "$PKG_DIR/lintian.txt"
-[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
+# lintian finds nothing down to its notes (info): hardening, sections, licence files and all.
+lintian --fail-on error,warning,info --display-info "$deb" 2>&1 |
+  grep -v 'running with root privileges' | tee "$PKG_DIR/lintian.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports tags"
+[ ! -s "$PKG_DIR/lintian.txt" ] || fail "lintian reports tags: $(cat "$PKG_DIR/lintian.txt")"

@@ -68,7 +68,9 @@ done
 run_installed --version </dev/null
 expect_eq "$RC:$OUT" "0:zelnorak (Ketra CD-R Firmware Updater) 1.00" "--version"
 
-# An update with the sample firmware, picked by its name in the folder the Open dialog starts in.
+# An update with the sample firmware, picked by its full path: the Open dialog starts in the
+# folder the program was started in (here the home folder, drive C), never the install folder.
+firmware="Z:${lib//\//\\}\\firmware\\cdr420.hex"
 items='[0:2:0] KETRA    CDR-420          1.02 1996/11/15|[0:4:0] KETRA    CDR-420          1.21 1997/08/20|[1:1:0] VOSKEL   WR-24            3.04 1997/04/04|[1:5:0] KETRA    CDR-880          2.01 1998/01/10'
 flashed=${items/1.02 1996\/11\/15/1.30 1997\/09\/15}
 run_installed <<SCRIPT
@@ -79,7 +81,8 @@ shot $PKG_DIR/main.png
 select 101 0
 click "Update"
 wait-window "Open" 10000
-type "firmware\\cdr420.hex"
+expect 1088 text "C:\\"
+type "$firmware"
 key Return
 wait-box 10000
 click "OK"

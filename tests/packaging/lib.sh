@@ -36,10 +36,10 @@ usr/lib/zelnorak/firmware/wr24.hex
 usr/lib/zelnorak/virtual-bus.ini
 usr/lib/zelnorak/zelnorak
 usr/share/applications/zelnorak.desktop
-usr/share/doc/zelnorak/LICENSE
 usr/share/doc/zelnorak/README.md
 usr/share/doc/zelnorak/changelog.gz
 usr/share/doc/zelnorak/copyright
+usr/share/doc/zelnorak/docs/AUTOMATION.md
 usr/share/doc/zelnorak/docs/main-window-flat.png
 usr/share/doc/zelnorak/docs/main-window.png
 usr/share/doc/zelnorak/docs/progress-dialog.png
@@ -51,4 +51,5 @@ usr/share/icons/hicolor/256x256/apps/zelnorak.png
 usr/share/icons/hicolor/32x32/apps/zelnorak.png
 usr/share/icons/hicolor/48x48/apps/zelnorak.png
 usr/share/icons/hicolor/64x64/apps/zelnorak.png
+usr/share/lintian/overrides/zelnorak
 usr/share/man/man1/zelnorak.1.gz"

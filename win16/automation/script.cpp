@@ -2,17 +2,14 @@
 #include "win16/automation/script.h"
 
 #include <cstddef>
+#include <iterator>
 #include <sstream>
 
 namespace win16::automation {
 
 namespace {
 
-struct CommandShape {
-  const char* verb;
-  int minArgs;
-  int maxArgs;  // -1: any number
-};
+using CommandShape = ScriptCommandShape;
 
 // Every command the runner knows, with how many words it takes.
 constexpr CommandShape kShapes[] = {
@@ -31,6 +28,10 @@ const CommandShape* FindShape(const std::string& verb) {
 }
 
 }  // namespace
+
+std::vector<ScriptCommandShape> ScriptCommandShapes() {
+  return std::vector<ScriptCommandShape>(std::begin(kShapes), std::end(kShapes));
+}
 
 bool SplitScriptLine(const std::string& line, std::vector<std::string>& words,
                      std::vector<bool>* quoted) {

@@ -14,6 +14,15 @@ struct ScriptCommand {
   std::string source;             // the line as written, for messages
 };
 
+// A command the script parser knows and how many arguments it takes.
+struct ScriptCommandShape {
+  const char* verb;
+  int minArgs;
+  int maxArgs;  // -1: any number
+};
+// Every command, in the order of the parser's table (docs/AUTOMATION.md lists them alike).
+std::vector<ScriptCommandShape> ScriptCommandShapes();
+
 // Parses a whole script. Unknown commands, missing or extra arguments and unclosed quotes are
 // errors: `error` then reads "LINE: reason" and the result is false.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::string& error);

@@ -25,6 +25,11 @@ class ScriptedBackend : public display::Backend {
   int PrepareWait() override { return injected_.empty() ? inner_->PrepareWait() : 0; }
   int RefreshRate() const override { return inner_->RefreshRate(); }
   bool Watched() const override { return inner_->Watched(); }
+  void SetTitle(const std::string& utf8) override { inner_->SetTitle(utf8); }
+  void SetIcon(const uint32_t* argb, int width, int height) override {
+    inner_->SetIcon(argb, width, height);
+  }
+  void Raise() override { inner_->Raise(); }
   bool Inject(const display::InputEvent& event) override {
     Push(event);
     return true;

@@ -9,7 +9,7 @@
 namespace win16::automation {
 
 // One JSON object: cursor, capture, focus, active and the top-level windows, topmost first, each
-// with its children (DESIGN's dump format). Texts are converted to UTF-8.
+// with its children, in the format that docs/AUTOMATION.md describes. Texts are converted to UTF-8.
 std::string DumpWindowTree();
 
 // The name of the current cursor: arrow, wait, ibeam, cross, uparrow, size..., icon, none

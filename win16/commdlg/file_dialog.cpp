@@ -16,6 +16,7 @@
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
 #include "win16/kernel/system_look.h"
+#include "win16/kernel/system_profile.h"
 #include "win16/user.h"
 #include "win16/user/frames/look.h"
 
@@ -422,6 +423,10 @@ HINSTANCE DialogInstance(const OPENFILENAME* ofn) {
 // controls library, where the owner registered, makes it 3-D in its bold font).
 FileDialogLook DialogLook() {
   FileDialogLook look;
+  // Japanese Windows drew its dialogs in its own system font, which holds the kana and kanji of
+  // the names listed; Arial has none of them.
+  if (GetSystemProfile().codePage == 932)
+    look.face = "System";
   if (!Windows95Look())
     return look;
   look.threeD = true;

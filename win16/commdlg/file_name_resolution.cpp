@@ -9,6 +9,7 @@
 #include "win16/commdlg/file_filter.h"
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/host_names.h"
 
 namespace win16::commdlg {
 
@@ -143,9 +144,17 @@ std::string ActualCase(const std::string& fullDosPath) {
     hostParts.push_back(current);
   if (hostParts.size() < dosParts.size())
     return fullDosPath;
+  // Each component as it is shown: the host's spelling in the code page, or its alias.
+  size_t first = hostParts.size() - dosParts.size();
+  std::string folder = *host;
+  for (size_t i = first; i < hostParts.size(); ++i) folder = folder.substr(0, folder.rfind('/'));
+  if (folder.empty())
+    folder = "/";
   std::string out = fullDosPath.substr(0, 2);
-  for (size_t i = hostParts.size() - dosParts.size(); i < hostParts.size(); ++i)
-    out += "\\" + hostParts[i];
+  for (size_t i = first; i < hostParts.size(); ++i) {
+    out += "\\" + ShownHostName(folder, hostParts[i]);
+    folder = (folder == "/" ? "" : folder) + "/" + hostParts[i];
+  }
   return out;
 }
 

@@ -58,6 +58,16 @@ class Backend {
   // Whether a person sees this display and can answer what it shows (a headless desktop has
   // nobody in front of it).
   virtual bool Watched() const { return true; }
+  // The host window as the desktop session knows it: its title (UTF-8), its icon (0xAARRGGBB,
+  // top row first), and a request to raise it and give it the keyboard focus (another copy of
+  // the program handed over to this one). A display without a window of its own ignores them.
+  virtual void SetTitle(const std::string& utf8) { (void)utf8; }
+  virtual void SetIcon(const uint32_t* argb, int width, int height) {
+    (void)argb;
+    (void)width;
+    (void)height;
+  }
+  virtual void Raise() {}
   // Takes a record made by the program itself (a script's or a test's input) as if the display
   // had reported it; false for a display that takes none.
   virtual bool Inject(const InputEvent& event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "win16/display/backend.h"
@@ -26,6 +27,18 @@ class HeadlessBackend : public Backend {
   bool InputPending() const override { return !queue_.empty(); }
   int PrepareWait() override { return queue_.empty() ? -1 : 0; }
 
+  // What a window would show: kept, so tests can read what the desktop asked for.
+  void SetTitle(const std::string& utf8) override { title_ = utf8; }
+  void SetIcon(const uint32_t* argb, int width, int height) override {
+    icon_.assign(argb, argb + static_cast<size_t>(width) * height);
+    iconWidth_ = width;
+  }
+  void Raise() override { ++raiseCount_; }
+  const std::string& Title() const { return title_; }
+  const std::vector<uint32_t>& Icon() const { return icon_; }
+  int IconWidth() const { return iconWidth_; }
+  int RaiseCount() const { return raiseCount_; }
+
   void PushEvent(const InputEvent& event);
   size_t PendingEvents() const { return queue_.size(); }
   int Width() const { return width_; }
@@ -45,6 +58,10 @@ class HeadlessBackend : public Backend {
   std::vector<DamageRect> lastRects_;
   std::vector<uint32_t> framebuffer_;
   std::deque<InputEvent> queue_;
+  std::string title_;
+  std::vector<uint32_t> icon_;
+  int iconWidth_ = 0;
+  int raiseCount_ = 0;
 };
 
 }  // namespace win16::display

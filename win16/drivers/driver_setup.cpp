@@ -12,11 +12,20 @@
 
 namespace win16 {
 
+namespace {
+bool emulatedBus = false;
+}  // namespace
+
+bool BusIsEmulated() {
+  return emulatedBus;
+}
+
 void RegisterDrivers() {
   using drivers::EqualsNoCase;
   const SystemProfile& profile = GetSystemProfile();
 
   const std::string& aspi = profile.aspiDriver;
+  emulatedBus = false;
   if (EqualsNoCase(aspi, "none")) {
     UnregisterBuiltinModule("winaspi.dll");
   } else if (EqualsNoCase(aspi, "sg")) {
@@ -27,6 +36,7 @@ void RegisterDrivers() {
                    aspi.c_str());
     }
     RegisterBuiltinModule(drivers::VirtualAspiModule());
+    emulatedBus = true;
   }
 
   const std::string& ctl3d = profile.ctl3d;

@@ -10,4 +10,8 @@ namespace win16 {
 // and before anything loads a library; calling it again re-reads the profile.
 void RegisterDrivers();
 
+// Whether winaspi.dll is the emulated bus (the drives the user sees are not real ones), as the
+// last RegisterDrivers chose it.
+bool BusIsEmulated();
+
 }  // namespace win16

@@ -19,6 +19,7 @@
 #include "win16/user.h"
 #include "win16/user/input/host_close.h"
 #include "win16/user/painting/desktop.h"
+#include "win16/user/painting/host_window.h"
 #include "win16/user/remote/remote_windows.h"
 #include "win16/winmain.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   const std::string exe = win16::HostExecutablePath(argc > 0 ? argv[0] : "");
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();
+  // The host window's title tells the user when the drives shown are the emulated ones.
+  win16::user::SetHostWindowNote(win16::BusIsEmulated() ? " (emulated drives)" : "");
   if (auto answered = win16::entry::AnswerInfoRequest(argc, argv)) {
     return *answered;
   }

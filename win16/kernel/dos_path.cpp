@@ -9,7 +9,9 @@
 #include <cctype>
 
 #include "win16/kernel.h"
+#include "win16/kernel/host_names.h"
 #include "win16/kernel/system_profile.h"
+#include "win16/kernel/user_folders.h"
 
 namespace win16 {
 namespace {
@@ -178,10 +180,33 @@ std::string WindowsDosDirectory() {
   return letters.empty() ? std::string() : std::string(1, letters.front()) + ":\\";
 }
 
+std::string StartDosDirectory() {
+  // The working directory is where the user started the program, unless it is no place of
+  // the user's own: the root (a launcher that gives no folder) or the program's own folder where
+  // the user may not write (an install). A desktop menu starts programs in the home folder.
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer) != nullptr) {
+    std::string cwd = buffer;
+    bool installFolder = cwd == ExecutableFolder() && access(cwd.c_str(), W_OK) != 0;
+    if (cwd != "/" && !installFolder) {
+      if (auto dos = HostToDos(cwd)) {
+        return *dos;
+      }
+    }
+  }
+  std::string home = HomeFolder();
+  if (!home.empty() && home != "/" && IsFolder(home)) {
+    if (auto dos = HostToDos(home)) {
+      return *dos;
+    }
+  }
+  return WindowsDosDirectory();
+}
+
 std::string CurrentDosDirectory() {
   std::string& current = CurrentState();
   if (current.empty() || !DriveFolder(current[0])) {
-    current = WindowsDosDirectory();
+    current = StartDosDirectory();
   }
   return current;
 }
@@ -250,9 +275,10 @@ std::optional<std::string> DosToHost(const std::string& dosPath) {
   std::string host = *DriveFolder((*full)[0]);
   bool matching = true;  // once a component is missing, the ones below it cannot exist either
   for (const std::string& part : SplitComponents(full->substr(2))) {
-    std::string exact = JoinHost(host, part);
+    // The component is in the code page; the host spells it in UTF-8, or it is an alias.
+    std::string exact = JoinHost(host, NewHostName(part));
     if (matching && !Exists(exact)) {
-      if (auto other = MatchNameNoCase(host, part)) {
+      if (auto other = FindHostName(host, part)) {
         host = JoinHost(host, *other);
         continue;
       }
@@ -285,7 +311,13 @@ std::optional<std::string> HostToDos(const std::string& hostPath) {
     return std::nullopt;
   }
   std::string rest = best->second == "/" ? path.substr(1) : path.substr(best->second.size());
-  return JoinDos(Upper(best->first), SplitHostComponents(rest));
+  std::string folder = best->second;
+  std::vector<std::string> shown;
+  for (const std::string& part : SplitHostComponents(rest)) {
+    shown.push_back(ShownHostName(folder, part));
+    folder = JoinHost(folder, part);
+  }
+  return JoinDos(Upper(best->first), shown);
 }
 
 std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosFolder) {
@@ -293,20 +325,15 @@ std::optional<std::vector<DosDirEntry>> ListDosDirectory(const std::string& dosF
   if (!host) {
     return std::nullopt;
   }
-  DIR* dir = opendir(host->c_str());
-  if (dir == nullptr) {
+  auto names = ListHostNames(*host);
+  if (!names) {
     return std::nullopt;
   }
   std::vector<DosDirEntry> entries;
-  while (const dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") {
-      continue;
-    }
-    std::string path = JoinHost(*host, name);
-    entries.push_back(DosDirEntry{name, IsFolder(path), access(path.c_str(), W_OK) != 0});
+  for (const HostName& name : *names) {
+    std::string path = JoinHost(*host, name.host);
+    entries.push_back(DosDirEntry{name.shown, IsFolder(path), access(path.c_str(), W_OK) != 0});
   }
-  closedir(dir);
   std::sort(entries.begin(), entries.end(), [](const DosDirEntry& a, const DosDirEntry& b) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [](char x, char y) {

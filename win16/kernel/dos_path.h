@@ -7,8 +7,8 @@
 
 namespace win16 {
 
-// The entry of host folder `folder` whose name matches `name` without case (ASCII letters; in
-// code page 932 a double-byte character is compared whole), or nothing.
+// The entry of host folder `folder` whose host name matches host name `name` without case (ASCII
+// letters), or nothing.
 std::optional<std::string> MatchNameNoCase(const std::string& folder, const std::string& name);
 
 // The drive letters of the system profile, upper case, in alphabetical order.
@@ -16,11 +16,16 @@ std::vector<char> DriveLetters();
 // The host folder behind a drive letter (either case), or nothing.
 std::optional<std::string> DriveFolder(char letter);
 
-// The current drive and directory, for relative paths: a full DOS path such as "C:\FW" or "C:\".
-// It starts at the executable's folder (or the first drive's root when no drive holds it).
+// The current drive and directory, for relative paths and the file dialogs' first folder: a full
+// DOS path such as "C:\FW" or "C:\". It starts at StartDosDirectory.
 std::string CurrentDosDirectory();
-// Returns the current directory to the executable's folder (done when the profile is loaded).
+// Returns the current directory to its start (done when the profile is loaded).
 void ResetCurrentDosDirectory();
+// Where the user's files are when the program starts: the host's working directory (the folder
+// it was started in), else the home folder when the working directory is the root or the
+// program's own read-only folder (an install) or no drive holds it, else the executable's folder
+// (else the first drive's root).
+std::string StartDosDirectory();
 // Makes an existing folder current; false (and no change) when it is not one.
 bool SetCurrentDosDirectory(const std::string& dosFolder);
 
@@ -34,17 +39,17 @@ std::string WindowsDosDirectory();
 // names no known drive.
 std::optional<std::string> FullDosPath(const std::string& dosPath);
 
-// The host path of a DOS path: FullDosPath, then each component matched in its folder, exactly
-// or else without case; components that do not exist are kept as given (so a file can be
-// created). Nothing when the drive is unknown.
+// The host path of a DOS path: FullDosPath, then each component (in the code page) matched in
+// its folder by its shown name (host_names.h), exactly or else without case; components that do
+// not exist become their UTF-8 form (so a file can be created). Nothing when the drive is unknown.
 std::optional<std::string> DosToHost(const std::string& dosPath);
 
-// The DOS path of an absolute host path, under the drive whose folder is its longest prefix.
-// Nothing when no drive holds it.
+// The DOS path of an absolute host path, under the drive whose folder is its longest prefix, each
+// component under its shown name. Nothing when no drive holds it.
 std::optional<std::string> HostToDos(const std::string& hostPath);
 
 struct DosDirEntry {
-  std::string name;  // the host name, case kept
+  std::string name;  // the shown name: the host's in the code page, case kept, or its alias
   bool isFolder;
   bool readOnly;  // the user may not write it
 };

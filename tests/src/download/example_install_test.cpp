@@ -30,6 +30,21 @@ std::string Example(const std::string& name) {
   return text.str();
 }
 
+// The example bus at the tests' own pace: its drives go at the speed of their time (several
+// seconds of ROM rewriting each), which only a person watching needs.
+std::string FastExampleBus() {
+  std::istringstream in(Example("virtual-bus.ini"));
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("TransferKBps=", 0) == 0)
+      line = "TransferKBps=0";
+    else if (line.rfind("RomWriteMs=", 0) == 0)
+      line = "RomWriteMs=200";
+    out += line + "\n";
+  }
+  return out;
+}
+
 TEST(ExampleInstall, TablesScanBuildAndDownload) {
   win16::testing::TestDesktop desktop;
   win16::UseVirtualClock(false);  // the drives rewrite their ROM on the host's clock
@@ -38,7 +53,7 @@ TEST(ExampleInstall, TablesScanBuildAndDownload) {
   ASSERT_FALSE(firmware.empty());
   sandbox.WriteSettings(Example("ZELNORAK.INI"));
   sandbox.WriteFile("FW/CDR880.HEX", firmware);
-  sandbox.UseVirtualBus(Example("virtual-bus.ini"));
+  sandbox.UseVirtualBus(FastExampleBus());
   ASSERT_TRUE(AspiLoad());
 
   ASSERT_TRUE(LoadUnitTypes());
@@ -116,7 +131,7 @@ TEST(ExampleInstall, EveryListedDriveTakesItsModelsFirmware) {
     ASSERT_FALSE(hex.empty()) << file;
     sandbox.WriteFile(std::string("FW/") + file, hex);
   }
-  sandbox.UseVirtualBus(Example("virtual-bus.ini"));
+  sandbox.UseVirtualBus(FastExampleBus());
   ASSERT_TRUE(AspiLoad());
   ASSERT_TRUE(LoadUnitTypes());
   ASSERT_TRUE(LoadValidUnits());

@@ -12,6 +12,7 @@
 #include "tests/win16/commdlg/drive_fixture.h"
 #include "win16/commdlg.h"
 #include "win16/gdi.h"
+#include "win16/kernel.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/dos_path.h"
 #include "win16/testing/golden.h"
@@ -426,5 +427,131 @@ TEST_F(FileDialogTest, ScreenshotsOfBothDialogsInEachLook) {
   }
   win16::SetInstance3DLook(instance_, false);
 }
+
+// Host names in the dialogs, in each code page: the lists show each name converted or under its
+// alias, a listed name typed back (in another case) opens its host file, and Save As makes a new
+// name typed in the code page under its UTF-8 name.
+struct CodePageNames {
+  const char* label;
+  int codePage;
+  std::vector<std::string> rootFolders;  // as listed in C:\ (sorted without case)
+  std::string mixedFolder;               // "ünï ファーム" as shown
+  std::vector<std::string> mixedFiles;  // "Téléchargements.hex" and "ünï ファーム.hex" as listed
+  std::string mixedFile;                // "ünï ファーム.hex" as shown
+  std::string typedBack;                // that name typed in another case
+  std::string newName;                  // a new name in the code page, and its UTF-8 host name
+  std::string newHostName;
+};
+
+// Sets the code page before the desktop opens (the fixture's members), so that its fonts are
+// those of the code page, and puts it back after. A Japanese system's GUI font is its own
+// ("MS P Gothic" in full-width letters).
+class CodePageForTest {
+ public:
+  explicit CodePageForTest(int codePage) : saved_(win16::MutableSystemProfile()) {
+    win16::MutableSystemProfile().codePage = codePage;
+    if (codePage == 932)
+      win16::MutableSystemProfile().guiFace =
+          "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";
+  }
+  ~CodePageForTest() {
+    win16::MutableSystemProfile().codePage = saved_.codePage;
+    win16::MutableSystemProfile().guiFace = saved_.guiFace;
+  }
+
+ private:
+  win16::SystemProfile saved_;
+};
+
+class HostNamesDialogTest : private CodePageForTest,
+                            public FileDialogTest,
+                            public ::testing::WithParamInterface<CodePageNames> {
+ protected:
+  HostNamesDialogTest() : CodePageForTest(GetParam().codePage) {}
+  void SetUp() override {
+    FileDialogTest::SetUp();
+    drives_.File("ünï ファーム/ünï ファーム.hex", "mixed");
+    drives_.File("ünï ファーム/Téléchargements.hex", "latin");
+    drives_.File("Téléchargements/Документы.hex", "cyrillic");
+    drives_.Folder("Документы");
+  }
+};
+
+void PrintTo(const CodePageNames& names, std::ostream* os) {
+  *os << "code page " << names.label;
+}
+
+TEST_P(HostNamesDialogTest, ListOpenSaveAndTypeBack) {
+  const CodePageNames& c = GetParam();
+  OPENFILENAME ofn = Record(kHexFilter, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+  ThenType("C:\\");
+  ThenKey(VK_RETURN);
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\");
+    EXPECT_EQ(Folders(), c.rootFolders);
+    EXPECT_TRUE(win16::testing::MatchesGolden(win16::testing::CaptureWindow(Dialog()),
+                                              std::string("filedialog-names-") + c.label));
+  });
+  ThenType(c.mixedFolder.c_str());
+  ThenKey(VK_RETURN);
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\" + c.mixedFolder);
+    EXPECT_EQ(Files(), c.mixedFiles);
+  });
+  ThenType(c.typedBack.c_str());
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(std::string(file_), "C:\\" + c.mixedFolder + "\\" + c.mixedFile);
+  EXPECT_EQ(win16::DosToHost(file_), drives_.Host("ünï ファーム/ünï ファーム.hex"));
+  OFSTRUCT info;
+  HFILE file = OpenFile(file_, &info, OF_READ);
+  ASSERT_NE(file, HFILE_ERROR);
+  char text[8] = {};
+  EXPECT_EQ(_lread(file, text, sizeof text), 5u);
+  EXPECT_STREQ(text, "mixed");
+  _lclose(file);
+
+  ofn = Record(kBinFilter, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+  ThenType(c.newName.c_str());
+  ThenKey(VK_RETURN);
+  ASSERT_TRUE(GetSaveFileName(&ofn));
+  EXPECT_EQ(std::string(file_), "C:\\" + c.mixedFolder + "\\" + c.newName);
+  file = _lcreat(file_, 0);
+  ASSERT_NE(file, HFILE_ERROR);
+  _lclose(file);
+  EXPECT_TRUE(std::filesystem::exists(drives_.Host("ünï ファーム/" + c.newHostName)));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, HostNamesDialogTest,
+    ::testing::Values(CodePageNames{"1252",
+                                    1252,
+                                    {"[______~1]", "[DUMP]", "[FW]",
+                                     "[T\xE9l\xE9"
+                                     "chargements]",
+                                     "[\xDCN\xCF___~1]"},
+                                    "\xDCN\xCF___~1",
+                                    {"T\xE9l\xE9"
+                                     "chargements.hex",
+                                     "\xDCN\xCF___~1.HEX"},
+                                    "\xDCN\xCF___~1.HEX",
+                                    "\xDCn\xCF___~1.hex",
+                                    "\xD6konomie.bin",
+                                    "Ökonomie.bin"},
+                      CodePageNames{"932",
+                                    932,
+                                    {"[_N_\x83t~1]", "[DUMP]", "[FW]", "[T_L_CH~1]",
+                                     "[\x84"
+                                     "D\x84\x80\x84{\x84\x85\x84}\x84u\x84~\x84\x84\x84\x8D]"},
+                                    "_N_\x83t~1",
+                                    {"_N_\x83t~1.HEX", "T_L_CH~1.HEX"},
+                                    "_N_\x83t~1.HEX",
+                                    "_n_\x83t~1.hex",
+                                    "\x83t\x83@\x81[\x83\x80.bin",
+                                    "ファーム.bin"}),
+    [](const ::testing::TestParamInfo<CodePageNames>& info) {
+      return std::string("cp") + info.param.label;
+    });
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST(DbcsPathTest, ATrailByteBackslashIsNoSeparator) {
 TEST_F(TypedNameTest, DoubleByteNamesWithABackslashTrailByteResolveWhole) {
   int saved = win16::MutableSystemProfile().codePage;
   win16::MutableSystemProfile().codePage = 932;
-  drives_.File("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX");  // (hyou)\(sofuto).HEX
-  drives_.File("\x83\x41/A.HEX");                         // (a)\A.HEX
+  drives_.File("表/ソフト.HEX");  // "\x95\x5C\\\x83\x5C\x83\x74\x83\x67.HEX" in 932
+  drives_.File("ア/A.HEX");       // "\x83\x41\\A.HEX"
   using win16::commdlg::ActualCase;
   using win16::commdlg::KindOf;
   using win16::commdlg::PathKind;
@@ -125,8 +125,8 @@ TEST_F(TypedNameTest, DoubleByteNamesWithABackslashTrailByteResolveWhole) {
   ASSERT_EQ(t.kind, TypedName::Kind::Path);
   EXPECT_EQ(KindOf(t.path), PathKind::File);
   EXPECT_EQ(ActualCase(t.path), "C:\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.HEX");
-  EXPECT_EQ(win16::DosToHost(t.path), drives_.Host("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX"));
-  EXPECT_EQ(win16::HostToDos(drives_.Host("\x95\x5C/\x83\x5C\x83\x74\x83\x67.HEX")),
+  EXPECT_EQ(win16::DosToHost(t.path), drives_.Host("表/ソフト.HEX"));
+  EXPECT_EQ(win16::HostToDos(drives_.Host("表/ソフト.HEX")),
             "C:\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.HEX");
   OFSTRUCT info;
   HFILE file = OpenFile(ActualCase(t.path).c_str(), &info, OF_READ);

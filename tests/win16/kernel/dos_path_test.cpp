@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "tests/win16/kernel/temp_drive.h"
 #include "win16/kernel/dos_path.h"
@@ -104,6 +108,44 @@ TEST(DosPath, CurrentDirectoryChangesOnlyToFolders) {
   EXPECT_EQ(win16::CurrentDosDirectory(), "C:\\fw");
   EXPECT_EQ(win16::DriveLetters(), std::vector<char>{'C'});
   EXPECT_EQ(win16::WindowsDosDirectory(), "C:\\APP");
+}
+
+// The first folder is where the user started the program; from the root (as a launcher may
+// start it) or from outside every drive it is the home folder, and the executable's folder only
+// when the home folder is on no drive either.
+TEST(DosPath, StartsInTheFolderTheProgramWasStartedIn) {
+  TempDrive drive;
+  drive.Folder("Users/Ana/Téléchargements");
+  drive.Folder("elsewhere");
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const char* savedHome = std::getenv("HOME");
+  std::string oldHome = savedHome ? savedHome : "";
+  setenv("HOME", drive.Host("Users/Ana").c_str(), 1);
+  struct Row {
+    std::string cwd;
+    const char* start;
+  } rows[] = {
+      {drive.Host("Users/Ana/Téléchargements"),
+       "C:\\Users\\Ana\\T\xE9l\xE9"
+       "chargements"},
+      {drive.Host("APP"), "C:\\APP"},  // a copy the user may write: started there
+      {"/", "C:\\Users\\Ana"},
+      {"/tmp", "C:\\Users\\Ana"},  // no drive holds it
+  };
+  for (const Row& row : rows) {
+    ASSERT_EQ(chdir(row.cwd.c_str()), 0) << row.cwd;
+    win16::ResetCurrentDosDirectory();
+    EXPECT_EQ(win16::CurrentDosDirectory(), row.start) << row.cwd;
+  }
+  setenv("HOME", "/", 1);  // a home that no drive of its own holds
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(win16::StartDosDirectory(), "C:\\APP");
+  ASSERT_EQ(chdir(saved), 0);
+  if (savedHome)
+    setenv("HOME", oldHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

@@ -36,6 +36,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create() {
   // The termination signals are the platform's to read in its wait (an update holds them); SDL
   // would turn SIGINT and SIGTERM into a quit event whatever the program is doing.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's class (X11) and app id (Wayland) are the program's name, which its desktop
+  // entry names as StartupWMClass, so the desktop matches the window to its entry and icon. The
+  // user's own setting of SDL's variables wins.
+  std::string name = GetSystemProfile().exeHostPath;
+  name = name.substr(name.find_last_of('/') + 1);
+  if (!name.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return nullptr;
   // With no display SDL falls back to its invisible drivers: a desktop nobody can see is no
@@ -88,15 +97,19 @@ bool SdlBackend::Open(int width, int height, int scale) {
   scale_ = ChooseScale(scale, width, height, screenW, screenH);
   width_ = width;
   height_ = height;
-  // The window shows the whole desktop, so it is named after the program that runs on it.
+  // The window shows the whole desktop, so it is named after the program that runs on it, until
+  // the program's main window gives it its caption (SetTitle).
   std::string title = GetSystemProfile().exeHostPath;
   title = title.substr(title.find_last_of('/') + 1);
   if (title.empty())
     title = "win16";
+  // Made hidden, so that it is an ordinary top-level window before the window manager sees it.
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width * scale_, height * scale_, 0);
+                             width * scale_, height * scale_, SDL_WINDOW_HIDDEN);
   if (!window_)
     return false;
+  MakeOrdinaryTopLevel(window_);
+  SDL_ShowWindow(window_);
   // On X11 the window's own framebuffer (shared memory with the server where it has it): damaged
   // rectangles go to the window as they are, where a renderer would copy and present the whole
   // window every time. Other video drivers (Wayland) may have no framebuffer of their own; SDL
@@ -114,6 +127,32 @@ bool SdlBackend::Open(int width, int height, int scale) {
   SDL_StartTextInput();
   readAhead_ = true;
   return true;
+}
+
+void SdlBackend::SetTitle(const std::string& utf8) {
+  if (window_)
+    SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+void SdlBackend::SetIcon(const uint32_t* argb, int width, int height) {
+  if (!window_ || width <= 0 || height <= 0)
+    return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height,
+                                                         32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon)
+    return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void SdlBackend::Raise() {
+  if (!window_)
+    return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+    SDL_RestoreWindow(window_);
+  // SDL asks the window manager to activate the window; where none does, the focus is set.
+  SDL_RaiseWindow(window_);
+  FocusWindow(window_);
 }
 
 void SdlBackend::CopyToWindow(int x, int y, int w, int h) {

@@ -31,6 +31,9 @@ class SdlBackend : public Backend {
   bool InputPending() const override { return !pending_.empty() || readAhead_; }
   int PrepareWait() override;
   int RefreshRate() const override { return refreshRate_; }
+  void SetTitle(const std::string& utf8) override;
+  void SetIcon(const uint32_t* argb, int width, int height) override;
+  void Raise() override;
 
   int Scale() const { return scale_; }
   // Reads what the window shows (width*scale x height*scale, 0x00RRGGBB); false on failure.

@@ -32,4 +32,70 @@ int DisplayConnection(SDL_Window* window) {
   return -1;
 }
 
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A call of the X library that SDL has loaded (it loads it itself; the program links none).
+template <typename F>
+F X11Call(const char* name) {
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!library)
+    return nullptr;
+  auto call = reinterpret_cast<F>(dlsym(library, name));
+  dlclose(library);  // SDL keeps it loaded
+  return call;
+}
+
+bool X11Window(SDL_Window* window, Display*& display, ::Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
+#endif
+
+}  // namespace
+
+void MakeOrdinaryTopLevel(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (!X11Window(window, display, xwindow))
+    return;
+  auto internAtom = X11Call<Atom (*)(Display*, const char*, int)>("XInternAtom");
+  auto deleteProperty = X11Call<int (*)(Display*, ::Window, Atom)>("XDeleteProperty");
+  if (!internAtom || !deleteProperty)
+    return;
+  deleteProperty(display, xwindow, internAtom(display, "WM_TRANSIENT_FOR", 0));
+#else
+  (void)window;
+#endif
+}
+
+void FocusWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  ::Window xwindow = 0;
+  if (!X11Window(window, display, xwindow))
+    return;
+  auto getAttributes =
+      X11Call<int (*)(Display*, ::Window, XWindowAttributes*)>("XGetWindowAttributes");
+  auto setFocus = X11Call<int (*)(Display*, ::Window, int, Time)>("XSetInputFocus");
+  auto flush = X11Call<int (*)(Display*)>("XFlush");
+  if (!getAttributes || !setFocus || !flush)
+    return;
+  // Focus on a window that is not viewable is an error that would end the program.
+  XWindowAttributes attributes;
+  if (!getAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable)
+    return;
+  setFocus(display, xwindow, RevertToParent, CurrentTime);
+  flush(display);
+#else
+  (void)window;
+#endif
+}
+
 }  // namespace win16::display

@@ -12,6 +12,7 @@
 #include "win16/user/input/host_close.h"
 #include "win16/user/input/input_state.h"
 #include "win16/user/painting/desktop.h"
+#include "win16/user/painting/host_window.h"
 #include "win16/user/painting/painting_state.h"
 #include "win16/user/user_state.h"
 #include "win16/user/windows/window_record.h"
@@ -411,6 +412,7 @@ __attribute__((noinline)) void Flush(DWORD coarseNow) {
   d.lastPresent = now;
   // Read afresh: a look's reading may be older than the present (see CoarseClockForLook).
   d.lastPresentCoarse = hostClock ? CoarseClockNow() : 0;
+  UpdateHostWindow(*d.backend);
   d.backend->Present(d.framebuffer.Data(), d.framebuffer.Width(), d.framebuffer.Height(),
                      rects.data(), static_cast<int>(rects.size()));
   NotePending(d);
@@ -472,6 +474,7 @@ void CloseDesktop() {
   ResetMessageBoxes();
   ResetSystemMenu();
   ResetHostClose();
+  ResetHostWindow();
   Desktop& d = D();
   gdi::SetDisplaySurface(nullptr);
   RemoveWaitDeadline(&d);

@@ -14,6 +14,7 @@
 #include "win16/kernel/startup.h"
 #include "win16/kernel/wait.h"
 #include "win16/user.h"
+#include "win16/user/painting/host_window.h"
 #include "win16/user/remote/remote_windows.h"
 #include "win16/user/remote/remote_windows_protocol.h"
 #include "win16/user/remote/remote_windows_socket.h"
@@ -88,10 +89,19 @@ int32_t Answer(const RemoteRequest& r) {
       return IsWindowVisible(hwnd);
     case RemoteOp::IsIconic:
       return IsIconic(hwnd);
+    // A copy that hands over brings this one's window back to the user: the host window too is
+    // raised and takes the keyboard focus.
     case RemoteOp::ShowWindow:
-      return IsAllowedShowCommand(r.arg) ? ShowWindow(hwnd, r.arg) : FALSE;
-    case RemoteOp::BringWindowToTop:
-      return BringWindowToTop(hwnd);
+      if (!IsAllowedShowCommand(r.arg))
+        return FALSE;
+      RaiseHostWindow();
+      return ShowWindow(hwnd, r.arg);
+    case RemoteOp::BringWindowToTop: {
+      BOOL brought = BringWindowToTop(hwnd);
+      if (brought)
+        RaiseHostWindow();
+      return brought;
+    }
     default:
       return 0;
   }
