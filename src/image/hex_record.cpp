@@ -116,3 +116,26 @@ UINT DecodeHexLine(const char* line, UINT length, BYTE* record) {
 UINT DecodeHexRecord(const char* line, BYTE* record) {
   return DecodeHexLine(line, static_cast<UINT>(std::strlen(line)), record);
 }
+
+BOOL IsHexRecordLine(const char* line) {
+  if (line[0] != ':') {
+    return FALSE;
+  }
+  const char* p = line + 1;
+  while (DigitValue(*p) >= 0) {
+    ++p;
+  }
+  return *p == '\0';
+}
+
+BOOL IsSoundHexRecord(const BYTE* record, UINT count) {
+  if (count < 5 || count < 5u + record[0]) {
+    return FALSE;
+  }
+  UINT end = 5u + record[0];
+  BYTE sum = 0;
+  for (UINT i = 0; i < end; ++i) {
+    sum = static_cast<BYTE>(sum + record[i]);
+  }
+  return sum == 0;
+}
