@@ -99,6 +99,12 @@ int main(int argc, char** argv) {
   std::vector<char> commandLine(line.begin(), line.end());
   commandLine.push_back('\0');
 
+  // Nothing on the screen tells emulated drives from real ones: the start says which they are.
+  if (win16::EmulatedBusChosen()) {
+    std::fprintf(stderr,
+                 "%s: emulated drives: the SCSI bus is the file %s; no real drive is used\n",
+                 ProgramName(argc > 0 ? argv[0] : "").c_str(), profile.virtualBus.c_str());
+  }
   int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
   win16::user::StopClosingOnTerminationSignals();
   win16::EndDeviceUpdate();
