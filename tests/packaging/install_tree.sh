@@ -31,7 +31,8 @@ PY
 man_err=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/zelnorak.1.gz" \
   2>&1 >"$PKG_DIR/man.txt")
 expect_eq "$man_err" "" "man's warnings"
-for word in WIN16_DISPLAY WIN16_SCRIPT WIN16_TRACE WIN16_PROFILE ZELNORAK.INI virtual-bus.state; do
+for word in WIN16_DISPLAY WIN16_SCRIPT WIN16_TRACE WIN16_PROFILE ZELNORAK.INI virtual-bus.state \
+  winaspi.dll=virtual; do
   grep -q "$word" "$PKG_DIR/man.txt" || fail "the manual page does not mention $word"
 done
 
