@@ -49,11 +49,13 @@ int LoadHexFile(HexLineReader* reader, WORD wantedSegment, FirmwareImage* image,
         segment = record[5];
       } else if (type == kSegmentAddressRecord) {
         segment = record[4] >> 4;  // only the 64 KB page of the segment base counts
-      } else if (type == kLinearAddressRecord && (record[4] | record[5]) != 0) {
-        // Data above the first 64 KB by linear address has no place in the segments' image.
-        ProgressEnd(IDS_ERR_LINEAR_ADDRESS, reader->openInfo.szPathName, reader->lineNumber);
-        return 0;
       }
+    }
+    // Data above the first 64 KB by linear address has no place in the segments' image (its
+    // address field says nothing: the upper address is the record's data).
+    if (type == kLinearAddressRecord && dataLength == 2 && (record[4] | record[5]) != 0) {
+      ProgressEnd(IDS_ERR_LINEAR_ADDRESS, reader->openInfo.szPathName, reader->lineNumber);
+      return 0;
     }
     if (type != kDataRecord || segment < wantedSegment) {
       continue;

@@ -119,9 +119,9 @@ FUZZ_UNINSTRUMENTED HexModel ModelOf(const std::string& file, unsigned wanted) {
         segment = b[5];
       if (type == 0x02)
         segment = b[4] / 16;
-      if (type == 0x04 && (b[4] != 0 || b[5] != 0))
-        return model;  // above 64 KB: refused
     }
+    if (type == 0x04 && n == 2 && (b[4] != 0 || b[5] != 0))
+      return model;  // above 64 KB, whatever the address field says: refused
     if (type != 0x00 || segment < wanted)
       continue;
     size_t at = (segment - wanted) * size_t{65536} + address;

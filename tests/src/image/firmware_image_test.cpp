@@ -94,7 +94,7 @@ TEST_F(ImageLoad, RecordsThatAreLoadedAnyway) {
   std::string hex = Data(0x0000, {0x01, 0x02, 0x03}) + Record(0x01, 0, {}) +  // an end, not the end
                     Data(0x0004, {0x44, 0x55}) + Record(0x03, 0, {0, 0, 0, 0}) +
                     Record(0x05, 0, {0, 0, 0, 0}) + Record(0x04, 0, {0, 0}) +  // all ignored
-                    Record(0x04, 0x0100, {0, 1}) +  // not an upper address: ignored
+                    Record(0x04, 0, {0, 0, 0, 1}) +  // not an upper address: ignored
                     // The last record has no line end, and there is no end record.
                     Data(0x0008, {0x66}).substr(0, 13);
   EXPECT_EQ(Load(Data(0x0000, {0x11, 0x22, 0x33, 0x44}) + hex, 0), 1);
@@ -147,6 +147,7 @@ TEST_F(ImageLoad, DamagedRecordsRefuseTheFile) {
       {"sound behind a damaged one", wrongSum + good, IDS_ERR_DAMAGED_FILE, 1},
       {"linear address", good + Record(0x04, 0, {0x00, 0x01}) + good, IDS_ERR_LINEAR_ADDRESS, 2},
       {"linear address far up", Record(0x04, 0, {0x80, 0x00}), IDS_ERR_LINEAR_ADDRESS, 1},
+      {"linear address anywhere", Record(0x04, 0x0100, {0x00, 0x02}), IDS_ERR_LINEAR_ADDRESS, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.hex, 0), 0) << c.name;
