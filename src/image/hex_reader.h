@@ -38,8 +38,9 @@ void CloseHexReader(HexLineReader* reader);
 // (room for kHexRecordSize bytes); 0 when the line is not a record.
 UINT DecodeHexRecord(const char* line, BYTE* record);
 // The same for a line whose length is known, as ReadHexLine gives it: the line still ends at its
-// first NUL, and nothing behind line[length] is read.
-UINT DecodeHexLine(const char* line, UINT length, BYTE* record);
+// first NUL, and nothing behind line[length] is read. For a record, *sum (when given) receives
+// the sum of all its decoded bytes modulo 256.
+UINT DecodeHexLine(const char* line, UINT length, BYTE* record, BYTE* sum = nullptr);
 // Whether a line is ':' and nothing but hex digits (any number of them, none included): a record,
 // whatever the digits decode to.
 BOOL IsHexRecordLine(const char* line);

@@ -31,13 +31,16 @@ int LoadHexFile(HexLineReader* reader, WORD wantedSegment, FirmwareImage* image,
     if (length == -2) {
       return 0;
     }
-    UINT count = DecodeHexLine(line, static_cast<UINT>(length), record);
+    BYTE sum = 0;
+    UINT count = DecodeHexLine(line, static_cast<UINT>(length), record, &sum);
     if (count == 0 && !IsHexRecordLine(line)) {
       continue;  // not a record: a comment, a blank line, a record with a blank behind it
     }
     // A record line that does not decode to a whole record with its checksum is damage (a file
-    // cut short in the middle of a line shows so); nothing of such a file may reach a drive.
-    if (!IsSoundHexRecord(record, count)) {
+    // cut short in the middle of a line shows so); nothing of such a file may reach a drive. The
+    // sum of a record that is its bytes and no more came with the decoding.
+    BOOL sound = count >= 5 && count == 5u + record[0] ? sum == 0 : IsSoundHexRecord(record, count);
+    if (!sound) {
       ProgressEnd(IDS_ERR_DAMAGED_FILE, reader->openInfo.szPathName, reader->lineNumber);
       return 0;
     }
