@@ -281,7 +281,7 @@ def whole_program(program, work, mkfirmware, once, images):
         bus.append(line)
     open(os.path.join(install, 'virtual-bus.ini'), 'w').write('\n'.join(bus))
     open(os.path.join(install, 'win16.ini'), 'w').write(
-        f'[Display]\nBackend=headless\n[Drives]\nC={work}\n')
+        f'[Display]\nBackend=headless\n[Drives]\nC={work}\n[Drivers]\nwinaspi.dll=virtual\n')
     start = 'wait-window "Ketra CD-R Firmware Updater" 10000\nexpect 101 enabled true\n'
 
     def session(name, script):

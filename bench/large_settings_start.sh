@@ -17,7 +17,7 @@ import sys
 extra = "".join(f"unit{i}=NOBODY,NOTHING-{i},1,1,97/06/01\n" for i in range(20000))
 open(sys.argv[2], "w").write(open(sys.argv[1]).read() + "\n[ValidUnits]\n" + extra)
 PY
-printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n' "$dir" > "$dir/win16.ini"
+printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n[Drivers]\nwinaspi.dll=virtual\n' "$dir" > "$dir/win16.ini"
 printf 'wait-window "Ketra CD-R" 600000\ndump list.json\nkey Escape\nwait-gone 60000\n' \
   > "$dir/script.txt"
 

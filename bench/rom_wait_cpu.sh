@@ -18,7 +18,7 @@ trap 'rm -rf "$dir"' EXIT
 cp "$exe" "$build/ZELNORAK.INI" "$build/virtual-bus.ini" "$dir/"
 cp -r "$build/firmware" "$dir/firmware"
 mkdir -m 700 "$dir/run"
-printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n' "$dir" > "$dir/win16.ini"
+printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n[Drivers]\nwinaspi.dll=virtual\n' "$dir" > "$dir/win16.ini"
 # Drive 0:4: an instant transfer, then 10 seconds of BUSY while the ROM is rewritten.
 python3 - "$dir/virtual-bus.ini" <<'PY'
 import sys

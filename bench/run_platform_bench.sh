@@ -53,7 +53,7 @@ def install(name, bus={}, firmware=None):
     if firmware:
         os.link(firmware, os.path.join(d, 'firmware', 'BIG.HEX'))
     open(os.path.join(d, 'win16.ini'), 'w').write(
-        '[Display]\nBackend=headless\nScale=1\n[Drives]\nC=%s\nZ=/\n' % d)
+        '[Display]\nBackend=headless\nScale=1\n[Drives]\nC=%s\nZ=/\n[Drivers]\nwinaspi.dll=virtual\n' % d)
     lines, section = [], None
     for line in open(os.path.join(d, 'virtual-bus.ini')).read().split('\n'):
         if line.startswith('['):

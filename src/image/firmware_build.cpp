@@ -114,14 +114,17 @@ HGLOBAL BuildFirmwareImage(LPCSTR path, WORD wantedSegment, DWORD* length) {
     FreeGlobal(&image.handle);
     return HGLOBAL();
   }
-  if (!LoadHexFile(&reader, wantedSegment, &image)) {
+  BOOL wantedSegmentHeld = FALSE;
+  if (!LoadHexFile(&reader, wantedSegment, &image, &wantedSegmentHeld)) {
     CloseHexReader(&reader);
     FreeGlobal(&image.handle);
     return HGLOBAL();
   }
   CloseHexReader(&reader);
 
-  if (image.used <= kImageHeaderSize) {
+  // The model's firmware begins in the wanted segment: a file with data only above it is
+  // firmware of another model.
+  if (!wantedSegmentHeld || image.used <= kImageHeaderSize) {
     FreeGlobal(&image.handle);
     ProgressEnd(IDS_ERR_NO_FIRMWARE_DATA, path, wantedSegment);
     return HGLOBAL();

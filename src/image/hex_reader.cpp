@@ -137,6 +137,10 @@ SHORT ReadHexLine(HexLineReader* reader, char* line, UINT capacity) {
       return -1;
     }
   }
+  if (!reader->lineCut) {
+    ++reader->lineNumber;
+  }
+  reader->lineCut = 1;  // until a line end or the end of the file is found
   UINT stored = 0;
   while (stored + 1 < capacity) {
     if (reader->next == reader->limit) {
@@ -145,6 +149,7 @@ SHORT ReadHexLine(HexLineReader* reader, char* line, UINT capacity) {
         return -2;
       }
       if (got == 0) {
+        reader->lineCut = 0;
         break;  // the last line has no line end; the next call finds the end of the file
       }
     }
@@ -164,12 +169,14 @@ SHORT ReadHexLine(HexLineReader* reader, char* line, UINT capacity) {
     ++reader->next;
     if (*p == '\r') {
       reader->crSeen = 1;
+      reader->lineCut = 0;
       break;
     }
     if (reader->crSeen) {
       reader->crSeen = 0;  // the LF of a CR LF pair; the line goes on
       continue;
     }
+    reader->lineCut = 0;
     break;
   }
   line[stored] = '\0';

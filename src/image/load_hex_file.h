@@ -4,6 +4,8 @@
 #include "image/firmware_image.h"
 #include "image/hex_reader.h"
 
-// 1 when the whole file was read; 0 after a read failure or when the image cannot grow (both
-// reported).
-int LoadHexFile(HexLineReader* reader, WORD wantedSegment, FirmwareImage* image);
+// 1 when the whole file was read; 0 after a read failure, a damaged record, a linear address
+// above 64 KB, or when the image cannot grow (all reported). On 1, *wantedSegmentHeld (when
+// given) says whether a data record put bytes into the wanted segment itself.
+int LoadHexFile(HexLineReader* reader, WORD wantedSegment, FirmwareImage* image,
+                BOOL* wantedSegmentHeld = nullptr);

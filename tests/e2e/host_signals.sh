@@ -24,7 +24,7 @@ SCRIPT
   kill -s "$sig" "$pid"  # a second one changes nothing
   e2e_wait_bg
   expect_rc 0
-  expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+  expect_eq "$(said)" \
     "zelnorak: $sig: a firmware update is in progress; the program ends when it is done" \
     "SIG$sig: the one line on standard error"
   expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "SIG$sig: every piece sent, the ROM wait done"
@@ -39,7 +39,7 @@ for sig in TERM INT HUP QUIT; do
   kill -s "$sig" "$E2E_PROGRAM"
   e2e_wait_bg
   expect_rc 0
-  expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "SIG$sig at the main window: nothing said"
+  expect_eq "$(said)" "" "SIG$sig at the main window: nothing said"
   expect_eq "$(state_of 0.4)" 'Revision="1.30" Date=97/09/15' "SIG$sig: the bus state kept"
   expect_nothing_left "SIG$sig at the main window"
 done
@@ -89,7 +89,7 @@ kill -s TERM "$pid"
 kill -s CONT "$pid"
 e2e_wait_bg
 expect_rc 0
-expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+expect_eq "$(said)" \
   "zelnorak: TERM: the program is ending; the firmware download was not started" \
   "SIGTERM before the first piece: the one line"
 expect_eq "$(trace_of 0:4:0 | awk '$2 == "3B" {print $NF, $(NF-6)}')" "- 02" \

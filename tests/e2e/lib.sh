@@ -48,6 +48,8 @@ Backend=headless
 [Drives]
 C=$E2E_DIR
 Z=/
+[Drivers]
+winaspi.dll=virtual
 INI
 # ROM rewrites and transfers are shortened so that every scenario stays quick.
 sed -i -e 's/^RomWriteMs=.*/RomWriteMs=200/' -e 's/^TransferKBps=.*/TransferKBps=0/' \
@@ -167,6 +169,12 @@ expect_rc() {
 
 expect_eq() {  # actual expected what
   [ "$1" == "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+# What the last run said on standard error beyond the SCSI trace and the line that every start on
+# the emulated bus begins with (startup_failures.sh checks that one).
+said() {
+  grep -v -e '^aspi:' -e '^zelnorak: emulated drives: ' "$E2E_DIR/err.txt"
 }
 
 # The SCSI requests the last run sent to target "A:T:0", one line each (CDB and outcome).

@@ -44,7 +44,7 @@ run_to_main_window_bg
 kill -s INT "$E2E_PROGRAM"
 e2e_wait_bg
 expect_rc 0
-expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "SIGINT at the idle window: nothing said"
+expect_eq "$(said)" "" "SIGINT at the idle window: nothing said"
 expect_nothing_left "SIGINT at the idle window"
 
 rm -f "$E2E_DIR/virtual-bus.state"
@@ -58,7 +58,7 @@ wait_for_line '^aspi: 0:4:0 cdb 3B'
 kill -s TERM "$pid"
 e2e_wait_bg
 expect_rc 0
-expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+expect_eq "$(said)" \
   "zelnorak: TERM: a firmware update is in progress; the program ends when it is done" \
   "SIGTERM during the update: the one line"
 expect_eq "$(opcodes_of 0:4:0)" "00 3B 3B 3B 00" "SIGTERM during the update: every piece sent"

@@ -128,5 +128,5 @@ wait-gone
 SCRIPT
   expect_rc 0
   expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "without logind ($bus): the end message"
-  expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "without logind ($bus): nothing said"
+  expect_eq "$(said)" "" "without logind ($bus): nothing said"
 done

@@ -22,7 +22,7 @@ SCRIPT
   if [ -f "$E2E_DIR/after.json" ]; then
     expect_eq "$(dump_eval "$E2E_DIR/after.json" "len(boxes())")" 0 "$1: boxes after the first"
   fi
-  expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+  expect_eq "$(said)" \
     "zelnorak: ended at start-up after the message \"$2\"; files read: $3" "$1: the line on stderr"
   rm -f "$E2E_DIR/box.json" "$E2E_DIR/after.json"
 }
@@ -53,15 +53,18 @@ expect_one_message_and_exit "no matching drive" "CD-R unit not found." \
   "$profile; $bus; settings $ini"
 
 cp "$E2E_DIR/ZELNORAK.orig" "$ini"
-printf '[Drivers]\nwinaspi.dll=none\n' >> "$E2E_DIR/win16.ini"
+sed -i 's/^winaspi.dll=virtual$/winaspi.dll=none/' "$E2E_DIR/win16.ini"
 expect_one_message_and_exit "no winaspi.dll" "WINASPI.DLL error." "$profile"
 
-# A run that the user ends is no start-up failure: nothing on standard error.
-sed -i '/^winaspi.dll=none$/d' "$E2E_DIR/win16.ini"
+# A run that the user ends is no start-up failure: on standard error only the line that says
+# the drives are emulated, and from which bus file.
+sed -i 's/^winaspi.dll=none$/winaspi.dll=virtual/' "$E2E_DIR/win16.ini"
 e2e_run <<SCRIPT
 $STARTUP
 key Escape
 wait-gone
 SCRIPT
 expect_rc 0
-expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" "" "a normal run's standard error"
+expect_eq "$(grep -v '^aspi:' "$E2E_DIR/err.txt")" \
+  "zelnorak: emulated drives: the SCSI bus is the file $E2E_DIR/virtual-bus.ini; no real drive is used" \
+  "a normal run's standard error"

@@ -1,9 +1,11 @@
 // The firmware file: any bytes as the HEX file of BuildFirmwareImage, for any unit type, under
-// names long and short, with memory failures injected. A built image must be what the drive
-// expects (its length, the header's fields, the error detection code over the data); a failed
-// build must leave no memory behind.
+// names long and short, with memory failures injected. Whether the file is built or refused, and
+// the data bytes of a built image, must be what a plain model of the HEX rules gives; a built
+// image must be what the drive expects (its length, the header's fields, the error detection code
+// over the data); a failed build must leave no memory behind.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "image/firmware_build.h"
 #include "tests/fuzz/support/fuzz_input.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr uint64_t kHeapLimit = 1 << 20;
+constexpr size_t kLineCharacters = 521;  // what the reader takes of a line at a time
 
 // File names as users have them: 8.3, long, with blanks, Shift-JIS with a '\' trail byte.
 const char* const kNames[] = {
@@ -37,6 +40,98 @@ FUZZ_UNINSTRUMENTED DWORD ReferenceEdc(const BYTE* data, size_t count) {
   DWORD r = 0;
   for (size_t i = 0; i < count; ++i) r = table[(r ^ data[i]) & 0xFF] ^ (r >> 8);
   return r;
+}
+
+// What the HEX rules make of a file for a wanted segment, written out plainly.
+struct HexModel {
+  bool built = false;       // false: refused (a damaged record, a linear address, no data)
+  std::vector<BYTE> image;  // the loaded bytes, before the header goes over the first 46
+};
+
+FUZZ_UNINSTRUMENTED int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// The lines of a file as the reader hands them out: a CR ends a line, and so does an LF unless a
+// CR came before it with no LF between (that LF is dropped); a longer line comes in pieces of 521
+// characters. Empty lines are left out: they are no records.
+FUZZ_UNINSTRUMENTED std::vector<std::string> ModelLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool crSeen = false;
+  for (char c : file) {
+    if (c == '\r' || (c == '\n' && !crSeen)) {
+      crSeen = c == '\r';
+      if (!line.empty())
+        lines.push_back(line);
+      line.clear();
+    } else if (c == '\n') {
+      crSeen = false;
+    } else {
+      line += c;
+      if (line.size() == kLineCharacters) {
+        lines.push_back(line);
+        line.clear();
+      }
+    }
+  }
+  if (!line.empty())
+    lines.push_back(line);
+  return lines;
+}
+
+FUZZ_UNINSTRUMENTED HexModel ModelOf(const std::string& file, unsigned wanted) {
+  HexModel model;
+  unsigned segment = 0;
+  bool wantedHeld = false;
+  for (const std::string& piece : ModelLines(file)) {
+    // A line ends at its first NUL. A record is ':' and hex digits alone; anything else on the
+    // line makes it none.
+    std::string line = piece.substr(0, piece.find('\0'));
+    if (line.empty() || line[0] != ':')
+      continue;
+    bool digitsOnly = true;
+    for (size_t i = 1; i < line.size(); ++i) digitsOnly = digitsOnly && HexDigit(line[i]) >= 0;
+    if (!digitsOnly)
+      continue;
+    // A record must hold whole bytes, at least five, the data its length asks for, and a checksum
+    // that makes them sum to 0.
+    if ((line.size() - 1) % 2 != 0)
+      return model;
+    std::vector<unsigned> b;
+    for (size_t i = 1; i < line.size(); i += 2)
+      b.push_back(static_cast<unsigned>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1])));
+    if (b.size() < 5 || b.size() < 5 + b[0])
+      return model;
+    unsigned sum = 0;
+    for (size_t i = 0; i < 5 + b[0]; ++i) sum += b[i];
+    if (sum % 256 != 0)
+      return model;
+    unsigned n = b[0], address = b[1] * 256 + b[2], type = b[3];
+    if (n == 2 && address == 0) {
+      if (type == 0xFF)
+        segment = b[5];
+      if (type == 0x02)
+        segment = b[4] / 16;
+    }
+    if (type == 0x04 && n == 2 && (b[4] != 0 || b[5] != 0))
+      return model;  // above 64 KB, whatever the address field says: refused
+    if (type != 0x00 || segment < wanted)
+      continue;
+    size_t at = (segment - wanted) * size_t{65536} + address;
+    if (model.image.size() < at + n)
+      model.image.resize(at + n);
+    for (unsigned i = 0; i < n; ++i) model.image[at + i] = static_cast<BYTE>(b[4 + i]);
+    wantedHeld = wantedHeld || (segment == wanted && n > 0);
+  }
+  model.built = wantedHeld && model.image.size() > kImageHeaderSize;
+  return model;
 }
 
 DWORD Read32(const BYTE* at) {
@@ -78,11 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HGLOBAL image = BuildFirmwareImage(path.c_str(), segment, &length);
   win16::testing::FailGlobalAllocation(0);
   win16::testing::SetGlobalMemoryLimit(0);
+  HexModel model = ModelOf(file, segment);
   if (!image) {
     fuzz::Check(win16::testing::LiveGlobalBlocks() == blocksBefore,
                 "a failed build frees everything it allocated");
+    // A file the rules accept fails only when it cannot be opened (some names do not make a
+    // path of the scratch drive) or for memory: an injected failure, or an image (with the read
+    // buffer, and room to move while it grows) beyond the heap.
+    uint64_t grown = (model.image.size() + kEdcSize + 16383) / 16384 * 16384;
+    OFSTRUCT opened;
+    bool opens = OpenFile(path.c_str(), &opened, OF_EXIST) != HFILE_ERROR;
+    fuzz::Check(!model.built || !opens || failAt != 0 || 2 * grown + 16384 > kHeapLimit,
+                "a file the rules accept is built");
     return 0;
   }
+  fuzz::Check(model.built, "a file the rules refuse is not built");
   // Never opened under one name and recorded under a cut one.
   fuzz::Check(path.size() <= 127, "a path longer than the open file's record is refused");
   fuzz::Check(length > kImageHeaderSize + kEdcSize, "an image holds data behind its header");
@@ -103,6 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   else
     fuzz::Check(nameLength <= 12 && std::strstr(header->fileName, "~1"), "a long name is aliased");
   CheckTimeText(header->fileTime);
+  fuzz::Check(dataLength + kImageHeaderSize == model.image.size() &&
+                  std::memcmp(bytes + kImageHeaderSize, model.image.data() + kImageHeaderSize,
+                              dataLength) == 0,
+              "the data behind the header are the records' bytes where the rules place them");
   DWORD edc = ReferenceEdc(bytes + kImageHeaderSize, dataLength);
   fuzz::Check(Read32(bytes + kImageHeaderSize + dataLength) == edc,
               "the code behind the data is its CRC-32/CD-ROM-EDC");

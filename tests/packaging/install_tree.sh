@@ -31,7 +31,8 @@ PY
 man_err=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/zelnorak.1.gz" \
   2>&1 >"$PKG_DIR/man.txt")
 expect_eq "$man_err" "" "man's warnings"
-for word in WIN16_DISPLAY WIN16_SCRIPT WIN16_TRACE WIN16_PROFILE ZELNORAK.INI virtual-bus.state; do
+for word in WIN16_DISPLAY WIN16_SCRIPT WIN16_TRACE WIN16_PROFILE ZELNORAK.INI virtual-bus.state \
+  winaspi.dll=virtual; do
   grep -q "$word" "$PKG_DIR/man.txt" || fail "the manual page does not mention $word"
 done
 
@@ -59,7 +60,10 @@ expect_eq "$RC" 0 "--help's exit code"
 for row in "program folder    $lib" "own copies        $home/.config/zelnorak " \
   "system profile    $home/.config/zelnorak/win16.ini (not there), then" \
   "                  $lib/win16.ini (not there): built-in defaults" \
-  "settings          $lib/ZELNORAK.INI" "emulated bus      $lib/virtual-bus.ini" \
+  "settings          $lib/ZELNORAK.INI" \
+  "SCSI driver       sg: the real drives, through the kernel's /dev/sg* devices;" \
+  "[Drivers] winaspi.dll=virtual in the system profile emulates" \
+  "emulated bus      $lib/virtual-bus.ini" \
   "bus state         $home/.local/state/zelnorak/virtual-bus.state" "  -N  " \
   "  WIN16_DISPLAY=headless" "  WIN16_SCRIPT=FILE" "  WIN16_TRACE=aspi" "  WIN16_PROFILE=FILE"; do
   grep -qF -- "$row" <<<"$OUT" || fail "--help lacks '$row':
@@ -67,6 +71,26 @@ $OUT"
 done
 run_installed --version </dev/null
 expect_eq "$RC:$OUT" "0:zelnorak (Ketra CD-R Firmware Updater) 1.00" "--version"
+
+# Installed, the program looks for the real drives: there are none of the updater's models here,
+# so it ends at start-up (after a word about the sg devices when the host has none it can use),
+# and the emulated drives are neither listed nor mentioned.
+run_installed <<SCRIPT
+wait-box 10000
+click "OK"
+wait-gone
+wait-box 10000
+click "OK"
+wait-gone
+SCRIPT
+expect_eq "$RC" 0 "the installed start's exit code ($ERR)"
+expect_eq "$(grep '^zelnorak: ' <<<"$ERR")" "zelnorak: ended at start-up after the message \"CD-R unit not found.\"; files read: system profile $home/.config/zelnorak/win16.ini (not found); system profile $lib/win16.ini (not found); settings $lib/ZELNORAK.INI" \
+  "the installed start: real drives only"
+
+# The emulated drives of the installed bus, as the manual page tells a user to turn them on: one
+# line in the user's own system profile.
+mkdir -p "$home/.config/zelnorak"
+printf '[Drivers]\nwinaspi.dll=virtual\n' >"$home/.config/zelnorak/win16.ini"
 
 # An update with the sample firmware, picked by its full path: the Open dialog starts in the
 # folder the program was started in (here the home folder, drive C), never the install folder.
@@ -96,6 +120,8 @@ key Escape
 wait-gone
 SCRIPT
 expect_eq "$RC" 0 "the update run's exit code ($ERR)"
+expect_eq "$ERR" "zelnorak: emulated drives: the SCSI bus is the file $lib/virtual-bus.ini; no real drive is used" \
+  "the emulated start's standard error"
 grep -qF '"Firmware of selected CD-R unit is updated."' "$PKG_DIR/end.json" || fail "no success box"
 state=$home/.local/state/zelnorak/virtual-bus.state
 grep -qF 'Revision="1.30"' "$state" || fail "the flash is not in $state"
@@ -112,7 +138,6 @@ expect_eq "$RC" 0 "a restart shows the flashed revision, read from the user's st
 
 # The user's own settings come first: here a copy that lacks its [ValidUnits] table, so the
 # program stops at its message and says on standard error which files it read.
-mkdir -p "$home/.config/zelnorak"
 sed 's/^\[ValidUnits\]/[Other]/' "$lib/ZELNORAK.INI" >"$home/.config/zelnorak/zelnorak.ini"
 run_installed <<SCRIPT
 wait-box 10000
@@ -120,6 +145,6 @@ click "OK"
 wait-gone
 SCRIPT
 expect_eq "$RC" 0 "the stopped start's exit code"
-expected="zelnorak: ended at start-up after the message \"[ValidUnits] table not specified.\"; files read: system profile $home/.config/zelnorak/win16.ini (not found); system profile $lib/win16.ini (not found); emulated bus $lib/virtual-bus.ini; bus state $state; settings $home/.config/zelnorak/zelnorak.ini (no [ValidUnits] section)"
-expect_eq "$ERR" "$expected" "the start-up failure line"
+expected="zelnorak: ended at start-up after the message \"[ValidUnits] table not specified.\"; files read: system profile $home/.config/zelnorak/win16.ini; emulated bus $lib/virtual-bus.ini; bus state $state; settings $home/.config/zelnorak/zelnorak.ini (no [ValidUnits] section)"
+expect_eq "$(grep -v '^zelnorak: emulated drives: ' <<<"$ERR")" "$expected" "the start-up failure line"
 expect_eq "$(snapshot)" "$before" "the install folder at the end"

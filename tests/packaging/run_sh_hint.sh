@@ -5,7 +5,8 @@ source "$(dirname "$0")/lib.sh" || exit 1
 source "$PKG_SOURCE/tools/headless_hint.sh"
 
 mkdir -p "$PKG_DIR/build" "$PKG_DIR/home" && mkdir -m 700 "$PKG_DIR/run"
-cp "$PKG_BUILD/zelnorak" "$PKG_BUILD/ZELNORAK.INI" "$PKG_BUILD/virtual-bus.ini" "$PKG_DIR/build/"
+cp "$PKG_BUILD/zelnorak" "$PKG_BUILD/ZELNORAK.INI" "$PKG_BUILD/virtual-bus.ini" "$PKG_BUILD/win16.ini" \
+  "$PKG_DIR/build/"
 cp -r "$PKG_BUILD/firmware" "$PKG_DIR/build/"
 
 hint=$(win16_headless_hint "$PKG_DIR/build")

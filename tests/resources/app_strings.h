@@ -46,6 +46,8 @@ inline const StringCase kStrings[] = {
     {12005, "TargetErrors"},
     {12006, "SCSIErrors"},
     {11022, "can't send firmware image (%ldbytes): too large for the drive."},
+    {11023, "Firmware file is damaged (%Fs, line %lu)."},
+    {11024, "Firmware file uses linear addresses (%Fs, line %lu)."},
 };
 
 }  // namespace testing_rc

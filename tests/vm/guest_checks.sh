@@ -79,10 +79,8 @@ check() {
 # The scenario install of lib.sh, on the sg driver, usable by the normal user "tester"; the runs
 # of lib.sh wait a minute where its scripts wait ten seconds for a window or a box.
 vm_install() {
-  cat >>"$E2E_DIR/win16.ini" <<INI
-[Drivers]
-winaspi.dll=sg
-INI
+  sed -i 's/^winaspi.dll=virtual$/winaspi.dll=sg/' "$E2E_DIR/win16.ini"
+  grep -qx 'winaspi.dll=sg' "$E2E_DIR/win16.ini" || fail "the install is not on the sg driver"
   chown -R tester:tester "$E2E_DIR"
   chmod 755 "$E2E_DIR"
   STARTUP=$(patient <<<"$STARTUP")

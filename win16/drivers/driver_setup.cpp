@@ -11,32 +11,27 @@
 #include "win16/kernel/system_profile.h"
 
 namespace win16 {
-
 namespace {
-bool emulatedBus = false;
-}  // namespace
 
-bool BusIsEmulated() {
-  return emulatedBus;
-}
+bool emulatedBus = false;
+
+}  // namespace
 
 void RegisterDrivers() {
   using drivers::EqualsNoCase;
   const SystemProfile& profile = GetSystemProfile();
 
   const std::string& aspi = profile.aspiDriver;
-  emulatedBus = false;
+  emulatedBus = EqualsNoCase(aspi, "virtual");
   if (EqualsNoCase(aspi, "none")) {
     UnregisterBuiltinModule("winaspi.dll");
-  } else if (EqualsNoCase(aspi, "sg")) {
-    RegisterBuiltinModule(drivers::SgAspiModule());
-  } else {
-    if (!EqualsNoCase(aspi, "virtual")) {
-      std::fprintf(stderr, "win16: [Drivers] winaspi.dll=%s is unknown; using virtual\n",
-                   aspi.c_str());
-    }
+  } else if (emulatedBus) {
     RegisterBuiltinModule(drivers::VirtualAspiModule());
-    emulatedBus = true;
+  } else {
+    if (!EqualsNoCase(aspi, "sg")) {
+      std::fprintf(stderr, "win16: [Drivers] winaspi.dll=%s is unknown; using sg\n", aspi.c_str());
+    }
+    RegisterBuiltinModule(drivers::SgAspiModule());
   }
 
   const std::string& ctl3d = profile.ctl3d;
@@ -50,6 +45,10 @@ void RegisterDrivers() {
                  ctl3d.c_str());
   }
   RegisterBuiltinModule(drivers::Ctl3dModule(mode));
+}
+
+bool EmulatedBusChosen() {
+  return emulatedBus;
 }
 
 }  // namespace win16

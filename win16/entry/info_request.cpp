@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "win16/drivers/aspi_virtual/virtual_module.h"
+#include "win16/drivers/common/ini_text.h"
+#include "win16/drivers/driver_setup.h"
 #include "win16/kernel/user_folders.h"
 
 namespace win16::entry {
@@ -85,9 +87,18 @@ std::string FileRows(const ProgramInfo& info, const SystemProfile& profile) {
     auto own = UserCopyOf(beside, profile.exeHostPath);
     rows += Row("settings", own ? *own : beside + (Exists(beside) ? "" : " (not there)"));
   }
-  rows += Row("SCSI driver", profile.aspiDriver == "virtual" ? "virtual: the emulated bus below"
-                             : profile.aspiDriver == "sg"    ? "sg: the kernel's /dev/sg* devices"
-                                                             : profile.aspiDriver);
+  // Which drives a start reaches, and the one profile line that chooses the others.
+  if (EmulatedBusChosen()) {
+    rows += Row("SCSI driver", "virtual: emulated drives, from the bus file below; the real");
+    rows += Row("", "drives with [Drivers] winaspi.dll=sg in the system profile");
+  } else if (drivers::EqualsNoCase(profile.aspiDriver, "none")) {
+    rows += Row("SCSI driver", "none: no winaspi.dll; [Drivers] winaspi.dll=sg in the system");
+    rows += Row("", "profile reaches the real drives, =virtual the emulated ones");
+  } else {
+    rows += Row("SCSI driver", "sg: the real drives, through the kernel's /dev/sg* devices;");
+    rows += Row("", "[Drivers] winaspi.dll=virtual in the system profile emulates");
+    rows += Row("", "the drives of the bus file below instead");
+  }
   rows +=
       Row("emulated bus", profile.virtualBus + (Exists(profile.virtualBus) ? "" : " (not there)"));
   std::string state = drivers::VirtualBusStateFile(profile.virtualBus);

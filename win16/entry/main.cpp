@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();
   // The host window's title tells the user when the drives shown are the emulated ones.
-  win16::user::SetHostWindowNote(win16::BusIsEmulated() ? " (emulated drives)" : "");
+  win16::user::SetHostWindowNote(win16::EmulatedBusChosen() ? " (emulated drives)" : "");
   if (auto answered = win16::entry::AnswerInfoRequest(argc, argv)) {
     return *answered;
   }
@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
   std::vector<char> commandLine(line.begin(), line.end());
   commandLine.push_back('\0');
 
+  // The window title notes emulated drives; a start from a terminal names the bus file too.
+  if (win16::EmulatedBusChosen()) {
+    std::fprintf(stderr,
+                 "%s: emulated drives: the SCSI bus is the file %s; no real drive is used\n",
+                 ProgramName(argc > 0 ? argv[0] : "").c_str(), profile.virtualBus.c_str());
+  }
   int result = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
   win16::user::StopClosingOnTerminationSignals();
   win16::EndDeviceUpdate();

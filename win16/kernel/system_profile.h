@@ -22,7 +22,7 @@ struct SystemProfile {
   int height = 480;
   int scale = 0;                                     // integer window scale, 0: fit the screen
   std::vector<std::pair<char, std::string>> drives;  // letter (upper case) -> host folder
-  std::string aspiDriver = "virtual";                // virtual, sg or none
+  std::string aspiDriver = "sg";                     // sg, virtual or none
   std::string virtualBus;                            // absolute host path of the emulated bus file
   int sgTimeout = 60;             // seconds the sg driver gives the kernel for a command
   int sgDownloadTimeout = 600;    // the same for a WRITE BUFFER (a firmware download)

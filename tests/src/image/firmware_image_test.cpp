@@ -91,26 +91,74 @@ TEST_F(ImageLoad, SegmentRecordsPlaceTheData) {
 }
 
 TEST_F(ImageLoad, RecordsThatAreLoadedAnyway) {
-  std::string badChecksum = Data(0x0004, {0x44, 0x55});
-  badChecksum[badChecksum.size() - 3] ^= 1;
-  std::string hex = Data(0x0000, {0x01, 0x02, 0x03}) + Record(0x01, 0, {}) + badChecksum +
-                    Data(0x0008, {0x66}).substr(0, 11) + "\r\n" +  // no checksum byte at all
-                    ":0400000011223344";                           // no line end either
-  EXPECT_EQ(Load(hex, 0), 1);
-  EXPECT_EQ(At(0, 9), (Bytes{0x11, 0x22, 0x33, 0x44, 0x44, 0x55, 0, 0, 0x66}));
+  std::string hex = Data(0x0000, {0x01, 0x02, 0x03}) + Record(0x01, 0, {}) +  // an end, not the end
+                    Data(0x0004, {0x44, 0x55}) + Record(0x03, 0, {0, 0, 0, 0}) +
+                    Record(0x05, 0, {0, 0, 0, 0}) + Record(0x04, 0, {0, 0}) +  // all ignored
+                    Record(0x04, 0, {0, 0, 0, 1}) +  // not an upper address: ignored
+                    // The last record has no line end, and there is no end record.
+                    Data(0x0008, {0x66}).substr(0, 13);
+  EXPECT_EQ(Load(Data(0x0000, {0x11, 0x22, 0x33, 0x44}) + hex, 0), 1);
+  EXPECT_EQ(At(0, 9), (Bytes{0x01, 0x02, 0x03, 0x44, 0x44, 0x55, 0, 0, 0x66}));
   EXPECT_EQ(image.used, 9u);
+  EXPECT_TRUE(Progress().Ends().empty());
 }
 
-TEST_F(ImageLoad, LinesThatAreSkipped) {
-  std::string hex = Data(0x0000, {0x01}).substr(0, 13) + " \r\n" +  // a blank before the end
-                    ":0100000001\t\r\n" + ":01000000011\r\n" + ":0100Z00001\r\n" + ":00000000\r\n" +
-                    ":0400200011\r\n" +  // asks for four bytes and holds one: skipped
-                    ":02000000FF\r\n" +  // two data bytes asked for, one there
-                    ":020000FF00\r\n" +  // a segment select without its segment
-                    Data(0x0030, {0x77});
+TEST_F(ImageLoad, LinesThatAreNotRecordsAreSkipped) {
+  std::string hex = "; firmware of the CDR-420\r\n\r\n" + Data(0x0000, {0x01}).substr(0, 13) +
+                    " \r\n" +  // a blank before the end
+                    ":0100000001\t\r\n" + ":0100Z00001\r\n" + ":01000000FE\xB0\r\n" +
+                    " :0100000001FE\r\n" + Data(0x0030, {0x77});
   EXPECT_EQ(Load(hex, 0), 1);
   EXPECT_EQ(image.used, 0x31u);
   EXPECT_EQ(At(0, 0x30), Bytes(0x30, 0));
+  EXPECT_TRUE(Progress().Ends().empty());
+}
+
+// Every record is checked before anything of the file is used: a damaged one refuses the whole
+// file with its line, counted as an editor counts them.
+TEST_F(ImageLoad, DamagedRecordsRefuseTheFile) {
+  std::string good = Data(0x0000, {1, 2, 3, 4});
+  std::string wrongSum = good;
+  wrongSum[10] = '9';  // one data digit changed: 09 for 01, and the bytes no longer sum to 0
+  std::string segment = Record(0xFF, 0, {0x00, 0x01});
+  segment[segment.size() - 3] ^= 1;
+  std::string longLine = Data(0x0100, std::vector<BYTE>(255, 7));
+  longLine.insert(longLine.size() - 2, "0011");  // 525 characters: read as two pieces of one line
+  struct Case {
+    const char* name;
+    std::string hex;
+    int message;
+    DWORD line;
+  };
+  const Case cases[] = {
+      {"data checksum", good + wrongSum + good, IDS_ERR_DAMAGED_FILE, 2},
+      {"segment checksum", good + segment + good, IDS_ERR_DAMAGED_FILE, 2},
+      {"last record", good + good + wrongSum.substr(0, wrongSum.size() - 2), IDS_ERR_DAMAGED_FILE,
+       3},
+      {"cut at an odd digit", good + good.substr(0, 14), IDS_ERR_DAMAGED_FILE, 2},
+      {"cut at an even digit", good + good.substr(0, 15), IDS_ERR_DAMAGED_FILE, 2},
+      {"cut behind the colon", good + ":", IDS_ERR_DAMAGED_FILE, 2},
+      {"checksum missing", good + good.substr(0, 17) + "\r\n", IDS_ERR_DAMAGED_FILE, 2},
+      {"length too large", good + ":0400200011\r\n", IDS_ERR_DAMAGED_FILE, 2},
+      {"four bytes", ":00000000\r\n", IDS_ERR_DAMAGED_FILE, 1},
+      {"segment record short", ":020000FF00\r\n", IDS_ERR_DAMAGED_FILE, 1},
+      {"after comments and CR ends", "; one\n\r; three\r\n" + wrongSum, IDS_ERR_DAMAGED_FILE, 4},
+      {"after a long line", longLine + wrongSum, IDS_ERR_DAMAGED_FILE, 2},
+      {"sound behind a damaged one", wrongSum + good, IDS_ERR_DAMAGED_FILE, 1},
+      {"linear address", good + Record(0x04, 0, {0x00, 0x01}) + good, IDS_ERR_LINEAR_ADDRESS, 2},
+      {"linear address far up", Record(0x04, 0, {0x80, 0x00}), IDS_ERR_LINEAR_ADDRESS, 1},
+      {"linear address anywhere", Record(0x04, 0x0100, {0x00, 0x02}), IDS_ERR_LINEAR_ADDRESS, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Load(c.hex, 0), 0) << c.name;
+    EXPECT_EQ(Progress().Ends(), std::vector<int>{c.message}) << c.name;
+    const char* text = c.message == IDS_ERR_DAMAGED_FILE ? "Firmware file is damaged"
+                                                         : "Firmware file uses linear addresses";
+    EXPECT_EQ(Progress().EndText(),
+              std::string(text) + " (C:\\FW\\TEST.HEX, line " + std::to_string(c.line) + ").")
+        << c.name;
+    FreeGlobal(&image.handle);
+  }
 }
 
 TEST_F(ImageLoad, LaterRecordsOverwriteAndTheLengthIsTheLargestEnd) {
@@ -127,7 +175,7 @@ TEST_F(ImageLoad, ALineOf521CharactersIsOneRecord) {
   }
   std::string line = Data(0x0000, data);
   ASSERT_EQ(line.size(), 521u + 2);
-  EXPECT_EQ(Load(line + line.substr(0, 100) + "0\r\n", 0), 1);  // the cut line is no record
+  EXPECT_EQ(Load(line + line, 0), 1);
   EXPECT_EQ(image.used, 255u);
   EXPECT_EQ(At(250, 5), (Bytes{250, 251, 252, 253, 254}));
 }
@@ -213,11 +261,14 @@ TEST_F(ImageBuild, OneByteBehindTheHeader) {
   EXPECT_EQ(length, 51u);
 }
 
-TEST_F(ImageBuild, DataOnlyInTheSegmentAbove) {
-  handle = Build(Segment02(0x30, 0x00) + Data(0x0000, {0x5A, 0x5B}), 2);
+TEST_F(ImageBuild, DataInTheSegmentAboveBehindTheWantedOne) {
+  handle = Build(Segment02(0x20, 0x00) + Data(0x0030, {0x01}) + Segment02(0x30, 0x00) +
+                     Data(0x0000, {0x5A, 0x5B}),
+                 2);
   ASSERT_TRUE(handle);
   EXPECT_EQ(length, 65536u + 2 + 4);
-  EXPECT_EQ(Bytes(bytes.begin() + 46, bytes.begin() + 65536), Bytes(65536 - 46, 0));
+  EXPECT_EQ(bytes[0x30], 0x01);
+  EXPECT_EQ(Bytes(bytes.begin() + 0x31, bytes.begin() + 65536), Bytes(65536 - 0x31, 0));
   EXPECT_EQ(bytes[65536], 0x5A);
   EXPECT_EQ(Le32(42), 65536u + 2 - 46);
 }
@@ -249,6 +300,9 @@ TEST_F(ImageBuild, NoDataInOrAboveTheWantedSegment) {
   const Case cases[] = {
       {Data(0x0100, {1, 2, 3}), 1},                 // all of it below
       {Data(0x0000, std::vector<BYTE>(46, 9)), 0},  // only under the header
+      // The firmware of a model whose segment lies higher: nothing in the wanted one.
+      {Segment02(0x30, 0x00) + Data(0x0000, {0x5A, 0x5B}), 2},
+      {Segment02(0x20, 0x00) + Data(0x0030, {}) + Segment02(0x30, 0x00) + Data(0x0000, {1}), 2},
       {"", 4},
   };
   for (const Case& c : cases) {

@@ -258,8 +258,17 @@ TEST(DecodeHexRecord, AgreesWithTheRuleWhereverTheDigitsStop) {
       // As ReadHexLine hands it over (its length known, a NUL inside kept) and as a C string.
       std::vector<char> buffer(line.begin(), line.end());
       buffer.push_back('\0');
-      UINT n = DecodeHexLine(buffer.data(), static_cast<UINT>(line.size()), record);
+      BYTE sum = 0x5A;
+      UINT n = DecodeHexLine(buffer.data(), static_cast<UINT>(line.size()), record, &sum);
       ASSERT_EQ(std::vector<BYTE>(record, record + n), want) << '"' << line << '"';
+      // The sum that comes with the decoding is that of every byte decoded, once each.
+      BYTE wantSum = 0;
+      for (BYTE b : want) {
+        wantSum = static_cast<BYTE>(wantSum + b);
+      }
+      if (n > 0) {
+        ASSERT_EQ(sum, wantSum) << '"' << line << '"';
+      }
       n = DecodeHexRecord(buffer.data(), record);
       ASSERT_EQ(std::vector<BYTE>(record, record + n), want) << '"' << line << '"';
     }

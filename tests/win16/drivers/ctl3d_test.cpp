@@ -136,6 +136,7 @@ TEST_F(Ctl3dTest, TheProfileChoosesTheAspiDriver) {
     SCOPED_TRACE(c.driver);
     MutableSystemProfile().aspiDriver = c.driver;
     RegisterDrivers();
+    EXPECT_EQ(EmulatedBusChosen(), c.loads);
     LoadedAspi aspi;
     UINT mode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
     EXPECT_EQ(aspi.Load(), c.loads);
@@ -144,6 +145,23 @@ TEST_F(Ctl3dTest, TheProfileChoosesTheAspiDriver) {
       EXPECT_EQ(aspi.supportInfo(), 0x0100 | c.adapters);
     }
   }
+}
+
+// Only a profile that names the emulated bus gets it; any other word, or none, the real drives.
+TEST_F(Ctl3dTest, OnlyTheWordVirtualEmulatesTheBus) {
+  for (const char* driver : {"sg", "SG", "virtual-bus", ""}) {
+    SCOPED_TRACE(driver);
+    MutableSystemProfile().aspiDriver = driver;
+    ::testing::internal::CaptureStderr();
+    RegisterDrivers();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(EmulatedBusChosen());
+    EXPECT_EQ(said.find("is unknown; using sg") != std::string::npos,
+              std::string(driver) != "sg" && std::string(driver) != "SG");
+  }
+  MutableSystemProfile().aspiDriver = "Virtual";
+  RegisterDrivers();
+  EXPECT_TRUE(EmulatedBusChosen());
 }
 
 }  // namespace

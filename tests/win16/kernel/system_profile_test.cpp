@@ -48,7 +48,7 @@ TEST_F(SystemProfileTest, DefaultsWithoutAFile) {
   using Drives = std::vector<std::pair<char, std::string>>;
   EXPECT_EQ(p.drives, (Drives{{'C', "/home/tester"}, {'Z', "/"}}));
   EXPECT_EQ(p.virtualBus, drive_.Host("APP/virtual-bus.ini"));
-  EXPECT_EQ(p.aspiDriver, "virtual");
+  EXPECT_EQ(p.aspiDriver, "sg");  // without a word for the emulated bus: the real drives
   EXPECT_EQ(p.sgTimeout, 60);
   EXPECT_EQ(p.sgDownloadTimeout, 600);
   EXPECT_EQ(p.ctl3d, "builtin");
