@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "win16/drivers/common/aspi_trace.h"
+#include "win16/drivers/common/driver_notice.h"
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/wait.h"
 
@@ -145,6 +146,14 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
   if (!ValidCdbLength(srb.cdbLen) || (srb.flags & SRB_DIR_IN && srb.flags & SRB_DIR_OUT) ||
       (srb.flags & SRB_POSTING) || (srb.bufLen != 0 && srb.hostBuffer == nullptr)) {
     return FailExec(srb, request, SS_INVALID_SRB);
+  }
+  // A request the backend turns down (one larger than its host takes) goes nowhere, and its
+  // notice is shown here, on the requester's thread, before the requester hears the status.
+  ExecRefusal refusal = backend_->Check(request);
+  if (refusal.status != SS_PENDING) {
+    if (!refusal.notice.empty())
+      ShowDriverNotice(refusal.caption, refusal.notice);
+    return FailExec(srb, request, refusal.status);
   }
   // The first piece of a firmware download begins the update (the host's sleep held off, its
   // signals held); once the program is ending, a new one is not begun: nothing goes to the drive.
