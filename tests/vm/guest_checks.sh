@@ -7,7 +7,8 @@
 # to be listed nor named in any notice), and two CD-ROMs of scsi_debug
 # (scsi1, targets 0 and 1, identity KETRA CDR-880), which take WRITE BUFFER mode 5 and then
 # raise the unit attention "microcode has been changed" (06/3F/16) on the next command. The
-# example settings accept both models. Root runs the program unless a check says otherwise; the
+# example settings accept both models. The last checks load the host drivers of QEMU's USB and
+# AHCI drives (see "attachments" below). Root runs the program unless a check says otherwise; the
 # nodes start each check as devtmpfs makes them (root's, mode 600).
 #
 # usage: guest_checks.sh PROGRAM SOURCE_DIR
@@ -468,8 +469,169 @@ SCRIPT
   expect_eq "$(box_texts "$E2E_DIR/second.json")" "CD-R unit not found." "the program's message"
 }
 
-for c in scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter \
-  mixed_access no_access rawio no_sg_module; do
+# The attachments users' drives come through, loaded after the checks above so that those keep
+# their adapters: QEMU's usb-bot on xHCI (super speed) and on EHCI (high speed), usb-uas on
+# xHCI and ide-cd on AHCI, each a scsi-cd (or ATAPI drive) with a blank disc, told apart by their
+# revisions. The example settings accept the model WR-24 of VOSKEL; the ATAPI drive's vendor and
+# product are QEMU's own, which a [ValidUnits] line of these checks' settings adds. Each host takes at most
+# so many bytes in one request, as the kernel's queue limits say.
+ATTACHMENTS="usb2_bot ahci uas usb3_bot"
+declare -A ATT_REV=([usb3_bot]=3.00 [usb2_bot]=2.00 [uas]=4.00 [ahci]=5.00)
+declare -A ATT_LIMIT=([usb3_bot]=1048576 [usb2_bot]=122880 [uas]=524288 [ahci]=131072)
+declare -A ATT_VENDOR=([usb3_bot]=VOSKEL [usb2_bot]=VOSKEL [uas]=VOSKEL [ahci]=QEMU)
+declare -A ATT_PRODUCT=([usb3_bot]=WR-24 [usb2_bot]=WR-24 [uas]=WR-24 [ahci]="QEMU DVD-ROM")
+# What the checks learn of them: "NAME NODE ADAPTER LIST-INDEX" a line.
+ATT_FACTS=/tmp/attachments.txt
+
+# The SCSI device (H:C:T:L) whose revision is $1.
+device_of_rev() {
+  local d
+  for d in /sys/class/scsi_device/*; do
+    grep -q "^$1" "$d/device/rev" 2>/dev/null && echo "${d##*/}" && return 0
+  done
+  return 1
+}
+
+# The host drivers, and the drives they find (USB enumeration takes its moments; the emulated
+# processor may be slow): every drive with its sg node, or a failure after a minute.
+load_attachments() {
+  local m name i
+  for m in libata libahci ahci xhci_hcd xhci_pci ehci_hcd ehci_pci; do
+    $BB insmod /modules/$m.ko || fail "insmod $m"
+  done
+  $BB insmod /modules/usb_storage.ko delay_use=0 || fail "insmod usb_storage"
+  $BB insmod /modules/uas.ko || fail "insmod uas"
+  for name in $ATTACHMENTS; do
+    for i in $(seq 600); do
+      dev=$(device_of_rev "${ATT_REV[$name]}") && sg_of "$dev" >/dev/null && break
+      sleep 0.1
+    done
+    sg_of "$(device_of_rev "${ATT_REV[$name]}")" >/dev/null || fail "no sg node for $name"
+  done
+}
+
+# Settings that also accept the ATAPI drive, and a firmware file whose image is above every
+# one of these hosts' limits (1.25 MiB of data for the segment of the model WR-24).
+attachment_install() {
+  sed -i 's/^Unit3=VOSKEL,WR-24,3,0$/&\nUnit4=QEMU,QEMU DVD-ROM,3,0/' "$E2E_DIR/ZELNORAK.INI"
+  grep -q '^Unit4=QEMU' "$E2E_DIR/ZELNORAK.INI" || fail "the settings have no line for QEMU"
+  python3 "$VM_SOURCE/tests/e2e/make_big_hex.py" "$E2E_DIR/firmware/BIG.HEX" 3 1310720
+}
+LIST_LINE_FORMAT='[%s:0:0] %-8s %-16s %s'
+
+# Every drive is listed, on an adapter of its own, and the driver learnt its host's limit.
+attachments() {
+  load_attachments
+  attachment_install
+  e2e_run <<SCRIPT
+$STARTUP
+dump $E2E_DIR/main.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local items name node adapter line index
+  items=$(dump_eval "$E2E_DIR/main.json" "find(101)['items']")
+  : >"$ATT_FACTS"
+  for name in $ATTACHMENTS; do
+    node=$(sg_of "$(device_of_rev "${ATT_REV[$name]}")")
+    adapter=$(sed -n "s|^aspi: sg: $node is \([0-9]*\):0:0 (scsi[0-9]*, type 5, at most \([0-9]*\) bytes a request)$|\1 \2|p" \
+      "$E2E_DIR/err.txt")
+    expect_eq "${adapter#* }" "${ATT_LIMIT[$name]}" "the limit the driver learnt for $name ($node)"
+    adapter=${adapter% *}
+    # shellcheck disable=SC2059
+    line=$(printf "$LIST_LINE_FORMAT" "$adapter" "${ATT_VENDOR[$name]}" "${ATT_PRODUCT[$name]}" \
+      "${ATT_REV[$name]}")
+    index=$(echo "$items" | tr '|' '\n' | grep -nxF "$line" | cut -d: -f1)
+    [ -n "$index" ] || fail "$name ($node) is not listed as '$line': $items"
+    echo "$name $node $adapter $((index - 1))" >>"$ATT_FACTS"
+  done
+}
+
+# Script lines of an update of the selected drive with BIG.HEX, up to the confirmation.
+big_update_lines() {
+  printf 'click "Update"\n'
+  open_file 'C:\FIRMWARE\BIG.HEX'
+  confirm_ok
+}
+
+# A whole image above a host's limit never reaches the drive, on every attachment: the driver
+# says once which node, how large and the host's limit, and the update ends with E6h, in words
+# that tell the user about the check box.
+whole_above_limit() {
+  attachment_install
+  local script name node adapter index
+  script=$STARTUP
+  while read -r name node adapter index; do
+    script+=$'\n'"select 101 $index"$'\n'"expect 102 checked false"
+    script+=$'\n'"$(big_update_lines)"
+    script+=$'\n'"wait-box 120000"$'\n'"dump $E2E_DIR/notice-$name.json"
+    script+=$'\n'"shot $E2E_DIR/notice-$name.png"
+    script+=$'\n'"click \"OK\""$'\n'"wait-gone"
+    script+=$'\n'"$(end_box "$E2E_DIR/end-$name.json" "$E2E_DIR/end-$name.png")"
+  done <"$ATT_FACTS"
+  e2e_run <<SCRIPT
+$script
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local size limit text
+  while read -r name node adapter index; do
+    size=$(trace_of "$adapter:0:0" | sed -n 's/^cdb 3B .* data \([0-9]*\) out status E6 .*/\1/p')
+    [ -n "$size" ] || fail "$name: no WRITE BUFFER refused with E6: $(trace_of "$adapter:0:0")"
+    expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | grep -vc 'status E6')" 0 \
+      "WRITE BUFFER commands to $name that went to the kernel"
+    limit=${ATT_LIMIT[$name]}
+    text=$(box_texts "$E2E_DIR/notice-$name.json")
+    echo "$text" | grep -qF "A request of $size bytes to $node (${ATT_VENDOR[$name]} ${ATT_PRODUCT[$name]}) was not sent: the host adapter the drive is attached through takes at most $limit bytes" ||
+      fail "$name: the notice: $text"
+    expect_eq "$(box_texts "$E2E_DIR/end-$name.json")" \
+      'ASPI error (code:E6h, Too much for the host at once: if the drive takes pieces, tick "Support Extended Write Buffer") detected.' \
+      "$name: the message"
+  done <"$ATT_FACTS"
+  expect_eq "$(grep -c "^win16: SCSI Device Access: A request of" "$E2E_DIR/err.txt")" 4 \
+    "notices on standard error"
+  cp "$E2E_DIR/notice-usb2_bot.png" /out/notice-too-big.png
+  cp "$E2E_DIR/end-usb2_bot.png" /out/end-too-big.png
+}
+
+# In pieces, the same image goes out to every attachment: the first 8192 bytes reach the drive,
+# which (being QEMU's) knows no WRITE BUFFER and refuses it.
+pieces_go_out() {
+  attachment_install
+  local script name node adapter index ticked=
+  script=$STARTUP
+  while read -r name node adapter index; do
+    script+=$'\n'"select 101 $index"
+    # The drives of one model share its settings line, whose box the first click ticks.
+    if [ "${ATT_VENDOR[$name]}" = QEMU ] || [ -z "$ticked" ]; then
+      script+=$'\n'"click 102"
+      [ "${ATT_VENDOR[$name]}" = QEMU ] || ticked=1
+    fi
+    script+=$'\n'"expect 102 checked true"
+    script+=$'\n'"$(big_update_lines)"
+    script+=$'\n'"$(end_box "$E2E_DIR/end-$name.json")"
+  done <"$ATT_FACTS"
+  e2e_run <<SCRIPT
+$script
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  while read -r name node adapter index; do
+    expect_eq "$(box_texts "$E2E_DIR/end-$name.json")" \
+      "SCSI error (code:05h, The drive refused the command or its data) detected." "$name: the message"
+    expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | sed 's/ host.*sense/ sense/')" \
+      "cdb 3B 05 00 00 00 00 00 20 00 C0 data 8192 out status 04 sense 05/20/00" \
+      "$name: the first piece and the drive's answer"
+  done <"$ATT_FACTS"
+  ! grep -q 'SCSI Device Access' "$E2E_DIR/err.txt" || fail "a notice for pieces that fit"
+}
+
+ALL_CHECKS="scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter
+  mixed_access no_access rawio no_sg_module attachments whole_above_limit pieces_go_out"
+for c in ${VM_ONLY:-$ALL_CHECKS}; do
   check $c
 done
 echo "VMCHECKS $failures failed"
