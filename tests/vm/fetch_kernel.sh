@@ -14,9 +14,10 @@ cache=$(readlink -f "$cache")
 
 # What the guest needs: the SCSI generic driver, the CD-ROM driver, the emulated SCSI hosts of
 # scsi_debug and virtio-scsi, the attachments users' drives come through (USB mass storage and
-# UAS on xHCI and EHCI, ATAPI on AHCI), and the 9p file system for the host's files.
+# UAS on xHCI and EHCI, ATAPI on AHCI), a USB gadget (dummy_hcd and FunctionFS) for a USB drive
+# that takes firmware, and the 9p file system for the host's files.
 WANTED=(sg sr_mod scsi_debug virtio_scsi virtio_pci 9pnet_virtio 9p
-  xhci_pci ehci_pci usb_storage uas ahci)
+  xhci_pci ehci_pci usb_storage uas ahci dummy_hcd libcomposite usb_f_fs)
 # A cached kernel unpacked for another list is unpacked again.
 wanted_key=${WANTED[*]}
 

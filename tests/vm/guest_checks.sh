@@ -629,8 +629,164 @@ SCRIPT
   ! grep -q 'SCSI Device Access' "$E2E_DIR/err.txt" || fail "a notice for pieces that fit"
 }
 
+# A USB drive that takes firmware: a mass-storage gadget on dummy_hcd (a USB 2 host and device
+# controller in one), FunctionFS, Bulk-Only Transport, whose SCSI side is the emulated drive of
+# the virtual bus (tests/vm/gadget_drive.cpp), so that the updater's commands go through the
+# guest's usb-storage, over USB, to a drive that checks and takes the image. It stays up from
+# the first of these checks to the last.
+GADGET=/sys/kernel/config/usb_gadget/fwdrive
+GADGET_FFS=/dev/ffs-fwdrive
+GADGET_EXE=$(dirname "$VM_EXE")/tests/vm/vm_gadget_drive
+GADGET_REV=6.00
+GADGET_FACTS=/tmp/gadget.txt
+
+start_gadget() {
+  local m i
+  [ -d /sys/module/usb_storage ] || load_attachments
+  for m in dummy_hcd libcomposite usb_f_fs; do
+    [ -d /sys/module/$m ] || $BB insmod /modules/$m.ko || fail "insmod $m"
+  done
+  [ -d /sys/kernel/config/usb_gadget ] || mount -t configfs none /sys/kernel/config
+  mkdir -p $GADGET/strings/0x409 $GADGET/configs/c.1/strings/0x409 $GADGET/functions/ffs.fwdrive
+  echo 0x1d6b >$GADGET/idVendor
+  echo 0x0104 >$GADGET/idProduct
+  echo "USB CD-R" >$GADGET/strings/0x409/product
+  echo "0001" >$GADGET/strings/0x409/serialnumber
+  echo "Drive" >$GADGET/configs/c.1/strings/0x409/configuration
+  [ -e $GADGET/configs/c.1/ffs.fwdrive ] || ln -s $GADGET/functions/ffs.fwdrive $GADGET/configs/c.1/
+  mkdir -p $GADGET_FFS
+  mount -t functionfs fwdrive $GADGET_FFS || fail "mount of FunctionFS"
+  # The drive: KETRA CDR-880 (the settings take it in pieces), a disc in it, and pieces that take
+  # a quarter of a second each, so that a pull-out can land in the middle of one.
+  cat >/tmp/gadget-bus.ini <<BUS
+[Bus]
+Adapters=1
+[Adapter0]
+[Device0.0]
+Type=cdrom
+Vendor=KETRA
+Product=CDR-880
+Revision=$GADGET_REV
+Date=97/05/01
+Disc=1
+Chunked=1
+TransferKBps=32
+RomWriteMs=0
+BUS
+  setsid "$GADGET_EXE" $GADGET_FFS /tmp/gadget-bus.ini >/tmp/gadget.log 2>&1 </dev/null &
+  for i in $(seq 300); do [ -e $GADGET_FFS/ep1 ] && break; sleep 0.1; done
+  [ -e $GADGET_FFS/ep1 ] || fail "the gadget wrote no descriptors: $(cat /tmp/gadget.log)"
+  bind_gadget
+}
+
+bind_gadget() {
+  local i dev
+  echo dummy_udc.0 >$GADGET/UDC || fail "the gadget did not bind"
+  for i in $(seq 600); do
+    dev=$(device_of_rev $GADGET_REV) && sg_of "$dev" >/dev/null && break
+    sleep 0.1
+  done
+  dev=$(device_of_rev $GADGET_REV) || fail "usb-storage found no drive on the gadget: $(dmesg | tail -5)"
+  # The CD-ROM driver's media polling would take the drive's unit attention before the updater.
+  local block
+  for block in /sys/class/scsi_device/$dev/device/block/*; do
+    [ -e "$block/events_poll_msecs" ] && echo 0 >"$block/events_poll_msecs"
+  done
+}
+
+# The gadget's drive is listed with the limit of its USB 2 host.
+gadget_listed() {
+  start_gadget
+  e2e_run <<SCRIPT
+$STARTUP
+dump $E2E_DIR/main.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local node adapter line index items
+  node=$(sg_of "$(device_of_rev $GADGET_REV)")
+  adapter=$(sed -n "s|^aspi: sg: $node is \([0-9]*\):0:0 (scsi[0-9]*, type 5, at most 122880 bytes a request)$|\1|p" \
+    "$E2E_DIR/err.txt")
+  [ -n "$adapter" ] || fail "no trace of $node with 120 KiB: $(grep "sg: $node" "$E2E_DIR/err.txt")"
+  # shellcheck disable=SC2059
+  line="$(printf "$LIST_LINE_FORMAT" "$adapter" KETRA CDR-880 $GADGET_REV) 1997/05/01"
+  items=$(dump_eval "$E2E_DIR/main.json" "find(101)['items']")
+  index=$(echo "$items" | tr '|' '\n' | grep -nxF "$line" | cut -d: -f1)
+  [ -n "$index" ] || fail "the gadget's drive is not listed as '$line': $items"
+  echo "$node $adapter $((index - 1))" >"$GADGET_FACTS"
+}
+
+# An update in pieces through usb-storage: every piece reaches the drive model, which checks the
+# image, takes it and raises a unit attention that the last TEST UNIT READY rides out.
+gadget_chunked() {
+  local node adapter index
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 $index
+expect 102 checked true
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | grep -c 'status 01')" 5 "pieces taken"
+  expect_eq "$(trace_of "$adapter:0:0" | grep '^cdb 00' | grep -c 'sense 06/')" 1 \
+    "the unit attention after the download"
+}
+
+# The whole image (40050 bytes, under the host's 120 KiB) in one WRITE BUFFER.
+gadget_whole() {
+  local node adapter index
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 $index
+click 102
+expect 102 checked false
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | sed 's/ host.*//')" \
+    "cdb 3B 05 00 00 00 00 00 9C 72 80 data 40050 out status 01" "the image"
+}
+
+# The drive is pulled out (the gadget unbound from its controller) while a piece is on its way:
+# the update ends with the message for a drive that does not answer.
+gadget_pulled() {
+  local node adapter index i
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run_bg <<SCRIPT
+$STARTUP
+select 101 $index
+expect 102 checked true
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  # Once two pieces are through (each takes a quarter of a second), the third is under way.
+  for i in $(seq 1200); do
+    [ "$(grep -c "^aspi: $adapter:0:0 cdb 3B .* status 01" "$E2E_DIR/err.txt" 2>/dev/null)" -ge 2 ] && break
+    sleep 0.05
+  done
+  echo "" >$GADGET/UDC
+  e2e_wait_bg
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" \
+    "Host Adapter error (code:11h, The drive does not answer on the SCSI bus) detected." \
+    "the message"
+  grep -Eq "sg: $node: .*(device gone|the device is gone|no answer from the device)" "$E2E_DIR/err.txt" ||
+    fail "no trace of the device going: $(grep "sg: $node" "$E2E_DIR/err.txt")"
+}
+
 ALL_CHECKS="scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter
-  mixed_access no_access rawio no_sg_module attachments whole_above_limit pieces_go_out"
+  mixed_access no_access rawio no_sg_module attachments whole_above_limit pieces_go_out
+  gadget_listed gadget_chunked gadget_whole gadget_pulled"
 for c in ${VM_ONLY:-$ALL_CHECKS}; do
   check $c
 done
