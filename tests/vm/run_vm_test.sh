@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The sg driver against the Linux kernel's SCSI stack: boots a Debian kernel under QEMU with a
 # busybox initramfs, shares the host's files read-only over 9p, runs guest_checks.sh there (the
-# real program, headless, on scsi_debug CD-ROMs, QEMU's scsi-cd, its USB and AHCI drives and a USB
-# gadget drive) and
-# reports its result lines.
+# real program, headless, on scsi_debug CD-ROMs, QEMU's scsi-cd, its USB and AHCI drives and a
+# USB gadget drive) and reports its result lines.
 #
 # usage: run_vm_test.sh SOURCE_DIR BUILD_DIR PROGRAM
 # Environment: WIN16_VM_CACHE (the kernel cache, default BUILD_DIR/vm-cache), WIN16_VM_ACCEL
