@@ -58,10 +58,15 @@ class FuzzedSgSystem : public win16::drivers::SgSystem {
     facts.model = input->Text();
     return facts;
   }
-  // A host limit of up to 255 KiB a request (0: none known), so that refusals are reached too.
+  // A host that takes one piece of up to 255 bytes a request (0: no limit known), so that an
+  // INQUIRY of 58 bytes is refused now and then, with its notice.
   win16::drivers::SgQueueLimits QueueLimits(const std::string&) override {
     win16::drivers::SgQueueLimits limits;
-    limits.maxHwSectorsKb = input->Byte();
+    BYTE piece = input->Byte();
+    if (piece != 0) {
+      limits.maxSegments = 1;
+      limits.maxSegmentSize = piece;
+    }
     return limits;
   }
   bool NodeGone(const std::string&) override { return input->Flag(); }
