@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "tests/win16/drivers/virtual_bus_fixture.h"
+#include "win16/kernel/clock.h"
 #include "win16/kernel/device_update.h"
+#include "win16/kernel/wait.h"
 
 namespace win16::drivers::testing {
 namespace {
@@ -475,6 +477,26 @@ TEST_F(VirtualBusTest, RequestsThatSendNoDataCompleteBeforeSendReturns) {
   srb = MakeExec(1, 5, TestUnitReady());
   EXPECT_EQ(aspi.send(&srb), SS_ERR);
   EXPECT_EQ(SenseKey(srb), SENSE_NOT_READY);
+}
+
+// That wait is the thread's one wait: what needs the thread meanwhile (the display's presents)
+// runs while the request is under way.
+TEST_F(VirtualBusTest, TheWaitForARequestServesTheThreadsDeadlines) {
+  ASSERT_TRUE(Start(kBus));
+  int runs = 0;
+  WaitDeadline whileOutside;
+  whileOutside.next = [](void*, DWORD* at) {
+    *at = ClockNow();
+    return OutsideWorkPending();
+  };
+  whileOutside.run = [](void* context) { ++*static_cast<int*>(context); };
+  whileOutside.context = &runs;
+  AddWaitDeadline(whileOutside);
+  std::array<BYTE, 58> a{};
+  SrbExec srb = MakeExec(1, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);  // 14 ms at 4 KB/s
+  EXPECT_EQ(aspi.send(&srb), SS_COMP);
+  RemoveWaitDeadline(&runs);
+  EXPECT_GT(runs, 0);
 }
 
 TEST_F(VirtualBusTest, ABlockRerunAsSoonAsItsSenseArrivesGetsItsOwnStatus) {
