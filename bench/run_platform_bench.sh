@@ -2,6 +2,7 @@
 # How the platform waits and shows, measured as a user meets it, each figure beside its goal:
 #   CPU of one core during a 1 MiB chunked download at 600 KB/s           <= 5 %
 #   CPU and wake-ups during a 10 s ROM wait                                <= 1 %, <= 50/s
+#   CPU of one core from the start to the list of 56 drives of 57 ms an INQUIRY  <= 5 %
 #   CPU and wake-ups idle at the main window, headless and SDL under Xvfb  <= 0.1 %, <= 5/s
 #   ComputeEdc of 16 MB inside a real progress dialog, over the kernel     <= 2x
 #   CPU of a 16 MB dump in an SDL window under Xvfb, over the dump headless <= 1.5x (the dump
@@ -14,6 +15,7 @@
 # own under Xvfb). The EDC figures are the fastest of ten repetitions in each run. Each run
 # checks that its work came out right.
 # usage: bench/run_platform_bench.sh [BUILD_DIR] [RUNS]   (default: build, 3)
+# BENCH_ONLY=TEXT measures only the figures whose title holds TEXT (say BENCH_ONLY=scan).
 # BUILD_DIR may be another tree's build (say main's, to compare): its program, its
 # bench/platform_bench and its tree's update-failure scenario are the ones measured.
 set -euo pipefail
@@ -175,6 +177,36 @@ wait-gone
     return [share]
 
 
+def scan():
+    """The start-up scan of 8 adapters with 7 drives each that take 57 ms an INQUIRY
+    (TransferKBps=1): the updater polls each request without a hook, so what the platform does
+    meanwhile is all there is."""
+    d = install('scan')
+    bus = ['[Bus]', 'Adapters=8']
+    for a in range(8):
+        bus += ['[Adapter%d]' % a, 'HostId=7', 'Manager=WIN16 VIRTUAL', 'Name=SLOW BUS %d' % a]
+        for t in range(7):
+            bus += ['[Device%d.%d]' % (a, t), 'Type=cdrom', 'Vendor=KETRA', 'Product=CDR-880',
+                    'Revision=1.10', 'Date=97/05/01', 'Disc=1', 'Chunked=1', 'TransferKBps=1']
+    open(os.path.join(d, 'virtual-bus.ini'), 'w').write('\n'.join(bus) + '\n')
+    # The script's first step runs once the scan's handler has returned, so the interval is
+    # the whole start, from the process's first moment to the listed drives: start-up included.
+    t0 = time.monotonic()
+    proc = start(d, '''wait-window "%s" 10000
+dump %s/end.json
+key Escape
+wait-gone
+''' % (MAIN, d))
+    wait_file(d + '/end.json', proc)
+    t1, c1, _ = sample(proc.pid)
+    finish(proc, d)
+    main = [w for w in json.load(open(d + '/end.json'))['windows'] if w['text'] == MAIN]
+    listed = [c for c in main[0]['children'] if c['id'] == 101][0].get('items', [])
+    if len(listed) != 56:
+        raise RuntimeError('the scan listed %d drives, not 56' % len(listed))
+    return [100 * c1 / (t1 - t0), t1 - t0]
+
+
 def rom_wait():
     d = install('rom', {'Device0.4': {'TransferKBps': '0', 'RomWriteMs': '10000'}})
     proc = start(d, (UPDATE % (MAIN, 'CDR420.HEX')) + '''wait-window "%s" 10000
@@ -298,6 +330,8 @@ measures = [
      [('%', 0.1, '%.3f %%'), ('/s', 5, '%.1f/s')]),
     ('CPU and wake-ups idle at the main window, SDL under Xvfb', lambda: idle('sdl'),
      [('%', 0.1, '%.3f %%'), ('/s', 5, '%.1f/s')]),
+    ('CPU of one core from the start to the list of 56 drives of 57 ms an INQUIRY', scan,
+     [('%', 5, '%.1f %%'), ('s', None, 'start and scan %.2f s')]),
     ('ComputeEdc of 16 MB in a real progress dialog, over the kernel alone', edc,
      [('x', 2, '%.2fx'), ('ms', None, 'dialog %.2f ms'), ('ms', None, 'kernel %.2f ms'),
       ('ms', None, 'no dialog open %.2f ms')]),
@@ -313,6 +347,8 @@ print('%s on %s, %d runs each (load %s)' % (exe, os.uname().nodename, runs,
 all_met = True
 try:
     for title, measure, shapes in measures:
+        if os.environ.get('BENCH_ONLY', '') not in title:
+            continue
         values = []
         try:
             for _ in range(runs):

@@ -58,6 +58,18 @@ class FuzzedSgSystem : public win16::drivers::SgSystem {
     facts.model = input->Text();
     return facts;
   }
+  // A host that takes one piece of up to 255 bytes a request (0: no limit known), so that an
+  // INQUIRY of 58 bytes is refused now and then, with its notice.
+  win16::drivers::SgQueueLimits QueueLimits(const std::string&) override {
+    win16::drivers::SgQueueLimits limits;
+    BYTE piece = input->Byte();
+    if (piece != 0) {
+      limits.maxSegments = 1;
+      limits.maxSegmentSize = piece;
+    }
+    return limits;
+  }
+  bool NodeGone(const std::string&) override { return input->Flag(); }
   // Each open (read-write first, read-only after a refusal) is refused on a byte of 1.
   int Open(const std::string& path, int) override {
     if (input->Byte() == 1)
@@ -69,6 +81,8 @@ class FuzzedSgSystem : public win16::drivers::SgSystem {
       *static_cast<sg_scsi_id*>(arg) = ids_[static_cast<size_t>(fd - 3)];
       return 0;
     }
+    if (request != SG_IO)
+      return -ENOTTY;  // the limit queries: sysfs speaks instead
     auto* io = static_cast<sg_io_hdr_t*>(arg);
     BYTE kind = input->Byte();
     if (kind == 1)

@@ -13,8 +13,13 @@ mkdir -p "$cache"
 cache=$(readlink -f "$cache")
 
 # What the guest needs: the SCSI generic driver, the CD-ROM driver, the emulated SCSI hosts of
-# scsi_debug and virtio-scsi, and the 9p file system for the host's files.
-WANTED=(sg sr_mod scsi_debug virtio_scsi virtio_pci 9pnet_virtio 9p)
+# scsi_debug and virtio-scsi, the attachments users' drives come through (USB mass storage and
+# UAS on xHCI and EHCI, ATAPI on AHCI), a USB gadget (dummy_hcd and FunctionFS) for a USB drive
+# that takes firmware, and the 9p file system for the host's files.
+WANTED=(sg sr_mod scsi_debug virtio_scsi virtio_pci 9pnet_virtio 9p
+  xhci_pci ehci_pci usb_storage uas ahci dummy_hcd libcomposite usb_f_fs)
+# A cached kernel unpacked for another list is unpacked again.
+wanted_key=${WANTED[*]}
 
 # The package behind the linux-image-amd64 metapackage, e.g. linux-image-6.1.0-59-amd64.
 current_package() {
@@ -25,7 +30,11 @@ current_package() {
 newest_cached() {
   local d
   d=$(ls -1d "$cache"/linux-image-*/ 2>/dev/null | sort -V | tail -1)
-  [ -n "$d" ] && [ -f "$d/ready" ] && echo "${d%/}"
+  [ -n "$d" ] && ready "$d" && echo "${d%/}"
+}
+
+ready() {  # DIR: unpacked, with the modules of this list
+  [ -f "$1/ready" ] && [ "$(cat "$1/ready")" = "$wanted_key" ]
 }
 
 as_root() {
@@ -50,7 +59,7 @@ if [ -z "$pkg" ]; then
 fi
 
 out="$cache/$pkg"
-if [ -f "$out/ready" ]; then
+if ready "$out"; then
   echo "$out"
   exit 0
 fi
@@ -127,7 +136,7 @@ for name in "${order[@]}"; do
   echo "$name.ko" >>"$work/out/modules/order"
 done
 echo "$kver" >"$work/out/version"
-touch "$work/out/ready"
+echo "$wanted_key" >"$work/out/ready"
 rm -rf "$out"
 mv "$work/out" "$out"
 # Older kernels are of no further use.

@@ -7,7 +7,8 @@
 # to be listed nor named in any notice), and two CD-ROMs of scsi_debug
 # (scsi1, targets 0 and 1, identity KETRA CDR-880), which take WRITE BUFFER mode 5 and then
 # raise the unit attention "microcode has been changed" (06/3F/16) on the next command. The
-# example settings accept both models. Root runs the program unless a check says otherwise; the
+# example settings accept both models. The last checks load the host drivers of QEMU's USB and
+# AHCI drives (see "attachments" below). Root runs the program unless a check says otherwise; the
 # nodes start each check as devtmpfs makes them (root's, mode 600).
 #
 # usage: guest_checks.sh PROGRAM SOURCE_DIR
@@ -466,8 +467,325 @@ SCRIPT
   expect_eq "$(box_texts "$E2E_DIR/second.json")" "CD-R unit not found." "the program's message"
 }
 
-for c in scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter \
-  mixed_access no_access rawio no_sg_module; do
+# The attachments users' drives come through, loaded after the checks above so that those keep
+# their adapters: QEMU's usb-bot on xHCI (super speed) and on EHCI (high speed), usb-uas on
+# xHCI and ide-cd on AHCI, each a scsi-cd (or ATAPI drive) with a blank disc, told apart by their
+# revisions. The example settings accept the model WR-24 of VOSKEL; the ATAPI drive's vendor and
+# product are QEMU's own, which a [ValidUnits] line of these checks' settings adds. Each host takes at most
+# so many bytes in one request, as the kernel's queue limits say.
+ATTACHMENTS="usb2_bot ahci uas usb3_bot"
+declare -A ATT_REV=([usb3_bot]=3.00 [usb2_bot]=2.00 [uas]=4.00 [ahci]=5.00)
+declare -A ATT_LIMIT=([usb3_bot]=1048576 [usb2_bot]=122880 [uas]=524288 [ahci]=131072)
+declare -A ATT_VENDOR=([usb3_bot]=VOSKEL [usb2_bot]=VOSKEL [uas]=VOSKEL [ahci]=QEMU)
+declare -A ATT_PRODUCT=([usb3_bot]=WR-24 [usb2_bot]=WR-24 [uas]=WR-24 [ahci]="QEMU DVD-ROM")
+# What the checks learn of them: "NAME NODE ADAPTER LIST-INDEX" a line.
+ATT_FACTS=/tmp/attachments.txt
+
+# The SCSI device (H:C:T:L) whose revision is $1.
+device_of_rev() {
+  local d
+  for d in /sys/class/scsi_device/*; do
+    grep -q "^$1" "$d/device/rev" 2>/dev/null && echo "${d##*/}" && return 0
+  done
+  return 1
+}
+
+# The host drivers, and the drives they find (USB enumeration takes its moments; the emulated
+# processor may be slow): every drive with its sg node, or a failure after a minute.
+load_attachments() {
+  local m name i
+  for m in libata libahci ahci xhci_hcd xhci_pci ehci_hcd ehci_pci; do
+    $BB insmod /modules/$m.ko || fail "insmod $m"
+  done
+  $BB insmod /modules/usb_storage.ko delay_use=0 || fail "insmod usb_storage"
+  $BB insmod /modules/uas.ko || fail "insmod uas"
+  for name in $ATTACHMENTS; do
+    for i in $(seq 600); do
+      dev=$(device_of_rev "${ATT_REV[$name]}") && sg_of "$dev" >/dev/null && break
+      sleep 0.1
+    done
+    sg_of "$(device_of_rev "${ATT_REV[$name]}")" >/dev/null || fail "no sg node for $name"
+  done
+}
+
+# Settings that also accept the ATAPI drive, and a firmware file whose image is above every
+# one of these hosts' limits (1.25 MiB of data for the segment of the model WR-24).
+attachment_install() {
+  sed -i 's/^Unit3=VOSKEL,WR-24,3,0$/&\nUnit4=QEMU,QEMU DVD-ROM,3,0/' "$E2E_DIR/ZELNORAK.INI"
+  grep -q '^Unit4=QEMU' "$E2E_DIR/ZELNORAK.INI" || fail "the settings have no line for QEMU"
+  python3 "$VM_SOURCE/tests/e2e/make_big_hex.py" "$E2E_DIR/firmware/BIG.HEX" 3 1310720
+}
+LIST_LINE_FORMAT='[%s:0:0] %-8s %-16s %s'
+
+# Every drive is listed, on an adapter of its own, and the driver learnt its host's limit.
+attachments() {
+  load_attachments
+  attachment_install
+  e2e_run <<SCRIPT
+$STARTUP
+dump $E2E_DIR/main.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local items name node adapter line index
+  items=$(dump_eval "$E2E_DIR/main.json" "find(101)['items']")
+  : >"$ATT_FACTS"
+  for name in $ATTACHMENTS; do
+    node=$(sg_of "$(device_of_rev "${ATT_REV[$name]}")")
+    adapter=$(sed -n "s|^aspi: sg: $node is \([0-9]*\):0:0 (scsi[0-9]*, type 5, at most \([0-9]*\) bytes a request)$|\1 \2|p" \
+      "$E2E_DIR/err.txt")
+    expect_eq "${adapter#* }" "${ATT_LIMIT[$name]}" "the limit the driver learnt for $name ($node)"
+    adapter=${adapter% *}
+    # shellcheck disable=SC2059
+    line=$(printf "$LIST_LINE_FORMAT" "$adapter" "${ATT_VENDOR[$name]}" "${ATT_PRODUCT[$name]}" \
+      "${ATT_REV[$name]}")
+    index=$(echo "$items" | tr '|' '\n' | grep -nxF "$line" | cut -d: -f1)
+    [ -n "$index" ] || fail "$name ($node) is not listed as '$line': $items"
+    echo "$name $node $adapter $((index - 1))" >>"$ATT_FACTS"
+  done
+}
+
+# Script lines of an update of the selected drive with BIG.HEX, up to the confirmation.
+big_update_lines() {
+  printf 'click "Update"\n'
+  open_file 'C:\FIRMWARE\BIG.HEX'
+  confirm_ok
+}
+
+# A whole image above a host's limit never reaches the drive, on every attachment: the driver
+# says once which node, how large and the host's limit, and the update ends with E6h, in words
+# that tell the user about the check box.
+whole_above_limit() {
+  attachment_install
+  local script name node adapter index
+  script=$STARTUP
+  while read -r name node adapter index; do
+    script+=$'\n'"select 101 $index"$'\n'"expect 102 checked false"
+    script+=$'\n'"$(big_update_lines)"
+    script+=$'\n'"wait-box 120000"$'\n'"dump $E2E_DIR/notice-$name.json"
+    script+=$'\n'"shot $E2E_DIR/notice-$name.png"
+    script+=$'\n'"click \"OK\""$'\n'"wait-gone"
+    script+=$'\n'"$(end_box "$E2E_DIR/end-$name.json" "$E2E_DIR/end-$name.png")"
+  done <"$ATT_FACTS"
+  e2e_run <<SCRIPT
+$script
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local size limit text
+  while read -r name node adapter index; do
+    size=$(trace_of "$adapter:0:0" | sed -n 's/^cdb 3B .* data \([0-9]*\) out status E6 .*/\1/p')
+    [ -n "$size" ] || fail "$name: no WRITE BUFFER refused with E6: $(trace_of "$adapter:0:0")"
+    expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | grep -vc 'status E6')" 0 \
+      "WRITE BUFFER commands to $name that went to the kernel"
+    limit=${ATT_LIMIT[$name]}
+    text=$(box_texts "$E2E_DIR/notice-$name.json")
+    echo "$text" | grep -qF "A request of $size bytes to $node (${ATT_VENDOR[$name]} ${ATT_PRODUCT[$name]}) was not sent: the host adapter the drive is attached through takes at most $limit bytes" ||
+      fail "$name: the notice: $text"
+    expect_eq "$(box_texts "$E2E_DIR/end-$name.json")" \
+      'ASPI error (code:E6h, Too much for the host at once: if the drive takes pieces, tick "Support Extended Write Buffer") detected.' \
+      "$name: the message"
+  done <"$ATT_FACTS"
+  expect_eq "$(grep -c "^win16: SCSI Device Access: A request of" "$E2E_DIR/err.txt")" 4 \
+    "notices on standard error"
+  cp "$E2E_DIR/notice-usb2_bot.png" /out/notice-too-big.png
+  cp "$E2E_DIR/end-usb2_bot.png" /out/end-too-big.png
+}
+
+# In pieces, the same image goes out to every attachment: the first 8192 bytes reach the drive,
+# which (being QEMU's) knows no WRITE BUFFER and refuses it.
+pieces_go_out() {
+  attachment_install
+  local script name node adapter index ticked=
+  script=$STARTUP
+  while read -r name node adapter index; do
+    script+=$'\n'"select 101 $index"
+    # The drives of one model share its settings line, whose box the first click ticks.
+    if [ "${ATT_VENDOR[$name]}" = QEMU ] || [ -z "$ticked" ]; then
+      script+=$'\n'"click 102"
+      [ "${ATT_VENDOR[$name]}" = QEMU ] || ticked=1
+    fi
+    script+=$'\n'"expect 102 checked true"
+    script+=$'\n'"$(big_update_lines)"
+    script+=$'\n'"$(end_box "$E2E_DIR/end-$name.json")"
+  done <"$ATT_FACTS"
+  e2e_run <<SCRIPT
+$script
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  while read -r name node adapter index; do
+    expect_eq "$(box_texts "$E2E_DIR/end-$name.json")" \
+      "SCSI error (code:05h, The drive refused the command or its data) detected." "$name: the message"
+    expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | sed 's/ host.*sense/ sense/')" \
+      "cdb 3B 05 00 00 00 00 00 20 00 C0 data 8192 out status 04 sense 05/20/00" \
+      "$name: the first piece and the drive's answer"
+  done <"$ATT_FACTS"
+  ! grep -q 'SCSI Device Access' "$E2E_DIR/err.txt" || fail "a notice for pieces that fit"
+}
+
+# A USB drive that takes firmware: a mass-storage gadget on dummy_hcd (a USB 2 host and device
+# controller in one), FunctionFS, Bulk-Only Transport, whose SCSI side is the emulated drive of
+# the virtual bus (tests/vm/gadget_drive.cpp), so that the updater's commands go through the
+# guest's usb-storage, over USB, to a drive that checks and takes the image. It stays up from
+# the first of these checks to the last.
+GADGET=/sys/kernel/config/usb_gadget/fwdrive
+GADGET_FFS=/dev/ffs-fwdrive
+GADGET_EXE=$(dirname "$VM_EXE")/tests/vm/vm_gadget_drive
+GADGET_REV=6.00
+GADGET_FACTS=/tmp/gadget.txt
+
+start_gadget() {
+  local m i
+  [ -d /sys/module/usb_storage ] || load_attachments
+  for m in dummy_hcd libcomposite usb_f_fs; do
+    [ -d /sys/module/$m ] || $BB insmod /modules/$m.ko || fail "insmod $m"
+  done
+  [ -d /sys/kernel/config/usb_gadget ] || mount -t configfs none /sys/kernel/config
+  mkdir -p $GADGET/strings/0x409 $GADGET/configs/c.1/strings/0x409 $GADGET/functions/ffs.fwdrive
+  echo 0x1d6b >$GADGET/idVendor
+  echo 0x0104 >$GADGET/idProduct
+  echo "USB CD-R" >$GADGET/strings/0x409/product
+  echo "0001" >$GADGET/strings/0x409/serialnumber
+  echo "Drive" >$GADGET/configs/c.1/strings/0x409/configuration
+  [ -e $GADGET/configs/c.1/ffs.fwdrive ] || ln -s $GADGET/functions/ffs.fwdrive $GADGET/configs/c.1/
+  mkdir -p $GADGET_FFS
+  mount -t functionfs fwdrive $GADGET_FFS || fail "mount of FunctionFS"
+  # The drive: KETRA CDR-880 (the settings take it in pieces), a disc in it, and pieces that take
+  # a quarter of a second each, so that a pull-out can land in the middle of one.
+  cat >/tmp/gadget-bus.ini <<BUS
+[Bus]
+Adapters=1
+[Adapter0]
+[Device0.0]
+Type=cdrom
+Vendor=KETRA
+Product=CDR-880
+Revision=$GADGET_REV
+Date=97/05/01
+Disc=1
+Chunked=1
+TransferKBps=32
+RomWriteMs=0
+BUS
+  setsid "$GADGET_EXE" $GADGET_FFS /tmp/gadget-bus.ini >/tmp/gadget.log 2>&1 </dev/null &
+  for i in $(seq 300); do [ -e $GADGET_FFS/ep1 ] && break; sleep 0.1; done
+  [ -e $GADGET_FFS/ep1 ] || fail "the gadget wrote no descriptors: $(cat /tmp/gadget.log)"
+  bind_gadget
+}
+
+bind_gadget() {
+  local i dev
+  echo dummy_udc.0 >$GADGET/UDC || fail "the gadget did not bind"
+  for i in $(seq 600); do
+    dev=$(device_of_rev $GADGET_REV) && sg_of "$dev" >/dev/null && break
+    sleep 0.1
+  done
+  dev=$(device_of_rev $GADGET_REV) || fail "usb-storage found no drive on the gadget: $(dmesg | tail -5)"
+  # The CD-ROM driver's media polling would take the drive's unit attention before the updater.
+  local block
+  for block in /sys/class/scsi_device/$dev/device/block/*; do
+    [ -e "$block/events_poll_msecs" ] && echo 0 >"$block/events_poll_msecs"
+  done
+}
+
+# The gadget's drive is listed with the limit of its USB 2 host.
+gadget_listed() {
+  start_gadget
+  e2e_run <<SCRIPT
+$STARTUP
+dump $E2E_DIR/main.json
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  local node adapter line index items
+  node=$(sg_of "$(device_of_rev $GADGET_REV)")
+  adapter=$(sed -n "s|^aspi: sg: $node is \([0-9]*\):0:0 (scsi[0-9]*, type 5, at most 122880 bytes a request)$|\1|p" \
+    "$E2E_DIR/err.txt")
+  [ -n "$adapter" ] || fail "no trace of $node with 120 KiB: $(grep "sg: $node" "$E2E_DIR/err.txt")"
+  # shellcheck disable=SC2059
+  line="$(printf "$LIST_LINE_FORMAT" "$adapter" KETRA CDR-880 $GADGET_REV) 1997/05/01"
+  items=$(dump_eval "$E2E_DIR/main.json" "find(101)['items']")
+  index=$(echo "$items" | tr '|' '\n' | grep -nxF "$line" | cut -d: -f1)
+  [ -n "$index" ] || fail "the gadget's drive is not listed as '$line': $items"
+  echo "$node $adapter $((index - 1))" >"$GADGET_FACTS"
+}
+
+# An update in pieces through usb-storage: every piece reaches the drive model, which checks the
+# image, takes it and raises a unit attention that the last TEST UNIT READY rides out.
+gadget_chunked() {
+  local node adapter index
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 $index
+expect 102 checked true
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | grep -c 'status 01')" 5 "pieces taken"
+  expect_eq "$(trace_of "$adapter:0:0" | grep '^cdb 00' | grep -c 'sense 06/')" 1 \
+    "the unit attention after the download"
+}
+
+# The whole image (40050 bytes, under the host's 120 KiB) in one WRITE BUFFER.
+gadget_whole() {
+  local node adapter index
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run <<SCRIPT
+$STARTUP
+select 101 $index
+click 102
+expect 102 checked false
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" "$UPDATED" "the end message"
+  expect_eq "$(trace_of "$adapter:0:0" | grep 'cdb 3B' | sed 's/ host.*//')" \
+    "cdb 3B 05 00 00 00 00 00 9C 72 80 data 40050 out status 01" "the image"
+}
+
+# The drive is pulled out (the gadget unbound from its controller) while a piece is on its way:
+# the update ends with the message for a drive that does not answer.
+gadget_pulled() {
+  local node adapter index i
+  read -r node adapter index <"$GADGET_FACTS"
+  e2e_run_bg <<SCRIPT
+$STARTUP
+select 101 $index
+expect 102 checked true
+$(update_lines cdr880.hex)
+key Escape
+wait-gone
+SCRIPT
+  # Once two pieces are through (each takes a quarter of a second), the third is under way.
+  for i in $(seq 1200); do
+    [ "$(grep -c "^aspi: $adapter:0:0 cdb 3B .* status 01" "$E2E_DIR/err.txt" 2>/dev/null)" -ge 2 ] && break
+    sleep 0.05
+  done
+  echo "" >$GADGET/UDC
+  e2e_wait_bg
+  expect_rc 0
+  expect_eq "$(box_texts "$E2E_DIR/end.json")" \
+    "Host Adapter error (code:11h, The drive does not answer on the SCSI bus) detected." \
+    "the message"
+  grep -Eq "sg: $node: .*(device gone|the device is gone|no answer from the device)" "$E2E_DIR/err.txt" ||
+    fail "no trace of the device going: $(grep "sg: $node" "$E2E_DIR/err.txt")"
+}
+
+ALL_CHECKS="scan chunked_update whole_update dump_mode refused timeout_check deleted kernel_filter
+  mixed_access no_access rawio no_sg_module attachments whole_above_limit pieces_go_out
+  gadget_listed gadget_chunked gadget_whole gadget_pulled"
+for c in ${VM_ONLY:-$ALL_CHECKS}; do
   check $c
 done
 echo "VMCHECKS $failures failed"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The sg driver against the Linux kernel's SCSI stack: boots a Debian kernel under QEMU with a
 # busybox initramfs, shares the host's files read-only over 9p, runs guest_checks.sh there (the
-# real program, headless, on scsi_debug CD-ROMs and QEMU's scsi-cd) and reports its result lines.
+# real program, headless, on scsi_debug CD-ROMs, QEMU's scsi-cd, its USB and AHCI drives and a
+# USB gadget drive) and reports its result lines.
 #
 # usage: run_vm_test.sh SOURCE_DIR BUILD_DIR PROGRAM
 # Environment: WIN16_VM_CACHE (the kernel cache, default BUILD_DIR/vm-cache), WIN16_VM_ACCEL
 # (kvm, tcg or auto, the default: KVM when a short probe boot works), WIN16_VM_TIMEOUT (seconds
-# the whole guest may take, default 600).
+# the whole guest may take, default 600), WIN16_VM_CHECKS (another script for the guest to run in
+# place of guest_checks.sh, e.g. to record what the kernel shows of the attachments), WIN16_VM_ONLY
+# (the names of the checks to run, blank-separated; default all).
 set -euo pipefail
 
 source_dir=$(readlink -f "${1:?usage: $0 SOURCE_DIR BUILD_DIR PROGRAM}")
@@ -55,7 +58,8 @@ GROUP
   cat >"$root/vm.conf" <<CONF
 VM_SOURCE='$source_dir'
 VM_EXE='$program'
-VM_CHECKS='$here/guest_checks.sh'
+VM_CHECKS='${WIN16_VM_CHECKS:-$here/guest_checks.sh}'
+VM_ONLY='${WIN16_VM_ONLY:-}'
 CONF
   (cd "$root" && find . | "$busybox" cpio -o -H newc 2>/dev/null | gzip -1) >"$2"
 }
@@ -108,7 +112,9 @@ console=$work/console.log
 results=$work/results.log
 # What the guest leaves for a reader: screenshots of the notices, and the files of a failed check.
 out=$work/out
-rm -rf "$console" "$results" "$out"
+# QEMU's own view of the commands its drives got (SCSI requests and ATAPI packets).
+trace=$work/qemu-trace.log
+rm -rf "$console" "$results" "$out" "$trace"
 mkdir -p "$out"
 
 # The guest's drives besides scsi_debug, on QEMU's virtio-scsi: a CD-ROM with the identity of a
@@ -124,6 +130,7 @@ set +e
 timeout --kill-after=10 "$guest_timeout" qemu-system-x86_64 "${accel_args[@]}" -m 1024 -smp 2 \
   -nodefaults -display none -no-reboot \
   -serial file:"$console" -serial file:"$results" \
+  -trace scsi_req_parsed -trace ide_atapi_cmd -D "$trace" \
   -kernel "$kernel/vmlinuz" -initrd "$work/initramfs.cpio.gz" \
   -append "console=ttyS0 quiet loglevel=4 panic=-1 scsi_mod.scan=sync" \
   -fsdev local,id=hostfs,path=/,security_model=none,readonly=on,multidevs=remap \
@@ -135,6 +142,19 @@ timeout --kill-after=10 "$guest_timeout" qemu-system-x86_64 "${accel_args[@]}" -
   -device scsi-cd,drive=cd0,bus=vscsi.0,channel=0,scsi-id=3,lun=0,vendor=VOSKEL,product=WR-24,ver=2.10 \
   -drive if=none,id=hd0,format=raw,file="$disk" \
   -device scsi-hd,drive=hd0,bus=vscsi.0,channel=0,scsi-id=2,lun=0,vendor=ATA,product=QEMU-DISK \
+  -device qemu-xhci,id=xhci -device usb-ehci,id=ehci \
+  -drive if=none,id=cd1,media=cdrom,readonly=on,format=raw,file="$disc" \
+  -device usb-bot,id=bot3,bus=xhci.0,port=1 \
+  -device scsi-cd,drive=cd1,bus=bot3.0,scsi-id=0,lun=0,vendor=VOSKEL,product=WR-24,ver=3.00 \
+  -drive if=none,id=cd2,media=cdrom,readonly=on,format=raw,file="$disc" \
+  -device usb-bot,id=bot2,bus=ehci.0,port=1 \
+  -device scsi-cd,drive=cd2,bus=bot2.0,scsi-id=0,lun=0,vendor=VOSKEL,product=WR-24,ver=2.00 \
+  -drive if=none,id=cd3,media=cdrom,readonly=on,format=raw,file="$disc" \
+  -device usb-uas,id=uas0,bus=xhci.0,port=2 \
+  -device scsi-cd,drive=cd3,bus=uas0.0,scsi-id=0,lun=0,vendor=VOSKEL,product=WR-24,ver=4.00 \
+  -device ahci,id=ahci0 \
+  -drive if=none,id=cd4,media=cdrom,readonly=on,format=raw,file="$disc" \
+  -device ide-cd,drive=cd4,bus=ahci0.0,model=WR-24,ver=5.00 \
   >"$work/qemu.log" 2>&1
 qemu_rc=$?
 set -e
@@ -145,6 +165,22 @@ fi
 
 [ -f "$results" ] && sed -i "s/\r$//" "$results" && cat "$results"
 fail=0
+# QEMU's side of the attachments' checks: of the WRITE BUFFER commands that its USB drives (on
+# target 0 of their buses) and its ATAPI drive got, none carried a whole image; only the first
+# piece of each update in pieces arrived, 8192 bytes, on the three USB drives and the ATAPI one.
+if grep -q '^VMCHECK whole_above_limit PASS' "$results" 2>/dev/null &&
+  grep -q '^VMCHECK pieces_go_out PASS' "$results"; then
+  usb_wb=$(grep 'scsi_req_parsed target 0 lun 0 .* command 59 ' "$trace" | sed 's/.* length //')
+  atapi_wb=$(grep -c 'ide_atapi_cmd .*cmd: 0x3b' "$trace" || true)
+  if [ "$(echo $usb_wb)" = "8192 8192 8192" ] && [ "$atapi_wb" = 1 ]; then
+    echo "VMCHECK qemu_saw_pieces_only PASS"
+  else
+    echo "VMCHECK qemu_saw_pieces_only FAIL"
+    echo "    WRITE BUFFER lengths at the USB drives: '$(echo $usb_wb)', expected '8192 8192 8192';" \
+      "ATAPI WRITE BUFFER packets: $atapi_wb, expected 1"
+    fail=1
+  fi
+fi
 if ! grep -q '^VM-BOOTED' "$results" 2>/dev/null; then
   echo "vm: FAIL: the guest did not boot; the end of its console and QEMU's messages:" >&2
   fail=1

@@ -21,6 +21,8 @@ struct FakeNode {
   int readOnlyResult;  // the same for O_RDONLY
   sg_scsi_id id;
   SgNodeFacts facts = {};
+  SgQueueLimits limits = {};
+  bool gone = false;  // unplugged: its device is being taken away
 };
 
 // What the kernel answered to one SG_IO.
@@ -69,6 +71,17 @@ class FakeSgSystem : public SgSystem {
       }
     }
     return {};
+  }
+  SgQueueLimits QueueLimits(const std::string& path) override { return Node(path).limits; }
+  bool NodeGone(const std::string& path) override { return Node(path).gone; }
+  const FakeNode& Node(const std::string& path) {
+    for (const FakeNode& n : kernel->nodes) {
+      if (n.path == path) {
+        return n;
+      }
+    }
+    static const FakeNode none{};
+    return none;
   }
   int Open(const std::string& path, int flags) override {
     for (const FakeNode& n : kernel->nodes) {
@@ -412,6 +425,111 @@ TEST_F(SgBusTest, NoNodeAtAllIsToldWithItsLikelyCause) {
         << err;
     aspi.Free();
   }
+}
+
+// A USB 2 adapter's host: 120 KiB a request (max_hw_sectors_kb), as a Debian 6.1 guest showed it.
+SgQueueLimits Usb2Limits() {
+  SgQueueLimits q;
+  q.maxHwSectorsKb = 120;
+  q.maxSectorsKb = 120;
+  q.maxSegments = 2048;
+  q.maxSegmentSize = 65536;
+  q.scatterElemSize = 32768;
+  return q;
+}
+
+// A request above the host's limit would fail in SG_IO with EINVAL or ENOMEM depending on the
+// host; it is refused before, with one status whatever the host, and the user hears once why.
+TEST_F(SgBusTest, ARequestAboveTheHostsLimitIsRefusedBeforeSgIoAndToldOnce) {
+  fake.nodes = {{"/dev/sg5", 3, 3, Id(9, 0, 5), {"cdrom", true, 5, "VOSKEL WR-24"}, Usb2Limits()},
+                {"/dev/sg1", 4, 4, Id(0, 3, 5)}};  // nothing known of its limit
+  MutableSystemProfile().trace = "aspi";
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(aspi.Load());
+
+  // The host adapter inquiry reports the limit (bytes 4-7 of its unique parameters).
+  SrbHaInquiry ha{};
+  ha.haId = 1;  // scsi9
+  EXPECT_EQ(aspi.send(&ha), SS_COMP);
+  EXPECT_EQ(std::string(ha.haIdentifier, 5), "scsi9");
+  EXPECT_EQ(ha.haUnique[3], 8);
+  DWORD reported =
+      ha.haUnique[4] | ha.haUnique[5] << 8 | ha.haUnique[6] << 16 | DWORD(ha.haUnique[7]) << 24;
+  EXPECT_EQ(reported, 122880u);
+  ha = {};
+  EXPECT_EQ(aspi.send(&ha), SS_COMP);
+  EXPECT_EQ(ha.haUnique[4] | ha.haUnique[5] | ha.haUnique[6] | ha.haUnique[7], 0);
+
+  std::vector<BYTE> image(262190, 0x5A);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SrbExec srb = MakeExec(1, 0, WriteBuffer(0, 262190, 0x80), SRB_DIR_OUT, image.data(), 262190);
+    EXPECT_EQ(aspi.send(&srb), SS_BUFFER_TOO_BIG);
+    EXPECT_EQ(AspiLoadStatus(&srb.status), SS_BUFFER_TOO_BIG);
+  }
+  std::string err = ::testing::internal::GetCapturedStderr();
+  MutableSystemProfile().trace.clear();
+  EXPECT_TRUE(fake.sent.empty());
+  const std::string text =
+      "A request of 262190 bytes to /dev/sg5 (VOSKEL WR-24) was not sent: the host adapter the "
+      "drive is attached through takes at most 122880 bytes (120 KiB) in one request. Nothing "
+      "went to the drive.";
+  ASSERT_EQ(desktop.Boxes().size(), 1u);  // once, not at the second attempt
+  EXPECT_EQ(desktop.Boxes()[0].caption, "SCSI Device Access");
+  EXPECT_EQ(desktop.Boxes()[0].text, text);
+  EXPECT_NE(err.find("win16: SCSI Device Access: " + text + "\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("sg: /dev/sg5 is 1:0:0 (scsi9, type 5, at most 122880 bytes a request)"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("sg: /dev/sg5: 262190 bytes is more than the host takes (122880), not sent"),
+            std::string::npos)
+      << err;
+
+  // Up to the limit, and on a host whose limit is unknown, requests go through.
+  fake.answers.push_back({});
+  fake.answers.push_back({});
+  SrbExec srb = MakeExec(1, 0, WriteBuffer(0, 122880, 0xC0), SRB_DIR_OUT, image.data(), 122880);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  srb = MakeExec(0, 3, WriteBuffer(0, 262190, 0x80), SRB_DIR_OUT, image.data(), 262190);
+  EXPECT_EQ(Run(srb), SS_COMP);
+  ASSERT_EQ(fake.sent.size(), 2u);
+  EXPECT_EQ(fake.sent[0].dataLength, 122880u);
+  EXPECT_EQ(fake.sent[1].dataLength, 262190u);
+}
+
+// A drive pulled out in the middle of a command leaves whatever host status the disconnect
+// gave; once its device is gone, the requester hears that it does not answer.
+TEST_F(SgBusTest, AFailureAfterWhichTheDeviceIsGoneIsASelectionTimeOut) {
+  fake.nodes = {{"/dev/sg5", 3, 3, Id(9, 0, 5), {}, Usb2Limits(), true},
+                {"/dev/sg1", 4, 4, Id(0, 3, 5)}};
+  ASSERT_TRUE(aspi.Load());
+  struct Case {
+    const char* what;
+    BYTE ha;
+    BYTE target;
+    RecordedAnswer answer;
+    BYTE haStatus;
+  } cases[] = {
+      {"host error, gone", 1, 0, {0, 0, 0x07, 0, {}, {}}, HASTAT_SEL_TO},
+      {"bus reset, gone", 1, 0, {0, 0, 0x08, 0, {}, {}}, HASTAT_SEL_TO},
+      {"I/O error, gone", 1, 0, {-EIO, 0, 0, 0, {}, {}}, HASTAT_SEL_TO},
+      {"no such device", 0, 3, {-ENODEV, 0, 0, 0, {}, {}}, HASTAT_SEL_TO},
+      {"host error, still there", 0, 3, {0, 0, 0x07, 0, {}, {}}, HASTAT_PHASE_ERR},
+  };
+  std::vector<BYTE> piece(8192, 0);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.answers.push_back(c.answer);
+    SrbExec srb =
+        MakeExec(c.ha, c.target, WriteBuffer(0, 8192, 0xC0), SRB_DIR_OUT, piece.data(), 8192);
+    EXPECT_EQ(Run(srb), SS_ERR);
+    EXPECT_EQ(srb.haStatus, c.haStatus);
+  }
+  // A CHECK CONDITION came from the drive itself: it is there, whatever sysfs says.
+  fake.answers.push_back({0, 0x02, 0, 0x08, {0x70, 0, 0x05, 0, 0, 0, 0, 10}, {}});
+  SrbExec srb = MakeExec(1, 0, TestUnitReady());
+  EXPECT_EQ(Run(srb), SS_ERR);
+  EXPECT_EQ(srb.haStatus, 0);
+  EXPECT_EQ(SenseKey(srb), 5);
 }
 
 TEST_F(SgBusTest, TheProfileSetsTheTimeOutsGivenToTheKernel) {

@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "tests/win16/drivers/virtual_bus_fixture.h"
+#include "win16/kernel/clock.h"
 #include "win16/kernel/device_update.h"
+#include "win16/kernel/wait.h"
 
 namespace win16::drivers::testing {
 namespace {
@@ -444,11 +446,12 @@ TEST_F(VirtualBusTest, AStateFileThatIsNoFileIsNeverRead) {
   }
 }
 
-TEST_F(VirtualBusTest, CompletionIsAsynchronousWithTheStatusLast) {
+TEST_F(VirtualBusTest, DataToTheDriveCompletesAsynchronouslyWithTheStatusLast) {
   ASSERT_TRUE(Start(kBus));
-  // 58 bytes at 4 KB/s take about 14 ms on the worker thread.
-  std::array<BYTE, 58> a{};
-  SrbExec srb = MakeExec(1, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);
+  ResetDeviceUpdates();
+  // 58 bytes at 4 KB/s take about 14 ms on the worker thread; the disk then refuses the image.
+  std::vector<BYTE> image(58, 0);
+  SrbExec srb = MakeExec(1, 6, WriteBuffer(0, 58, 0x80), SRB_DIR_OUT, image.data(), 58);
   EXPECT_EQ(aspi.send(&srb), SS_PENDING);
   long polls = 0;
   while (AspiLoadStatus(&srb.status) == SS_PENDING) {
@@ -456,8 +459,44 @@ TEST_F(VirtualBusTest, CompletionIsAsynchronousWithTheStatusLast) {
   }
   EXPECT_GT(polls, 0);
   // Everything the request wrote is visible once its status is.
-  EXPECT_EQ(srb.status, SS_COMP);
+  EXPECT_EQ(srb.status, SS_ERR);
+  EXPECT_EQ(srb.targetStatus, STATUS_CHKCOND);
+  EXPECT_EQ(SenseKey(srb), SENSE_ILLEGAL_REQUEST);
+  ResetDeviceUpdates();
+}
+
+// A requester that polls without a hook (the bus scan) finds these finished at once: they are
+// waited for inside SendASPICommand, however slow the drive.
+TEST_F(VirtualBusTest, RequestsThatSendNoDataCompleteBeforeSendReturns) {
+  ASSERT_TRUE(Start(kBus));
+  std::array<BYTE, 58> a{};
+  SrbExec srb = MakeExec(1, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);  // 14 ms at 4 KB/s
+  EXPECT_EQ(aspi.send(&srb), SS_COMP);
+  EXPECT_EQ(AspiLoadStatus(&srb.status), SS_COMP);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(&a[16]), 6), "HD-540");
+  srb = MakeExec(1, 5, TestUnitReady());
+  EXPECT_EQ(aspi.send(&srb), SS_ERR);
+  EXPECT_EQ(SenseKey(srb), SENSE_NOT_READY);
+}
+
+// That wait is the thread's one wait: what needs the thread meanwhile (the display's presents)
+// runs while the request is under way.
+TEST_F(VirtualBusTest, TheWaitForARequestServesTheThreadsDeadlines) {
+  ASSERT_TRUE(Start(kBus));
+  int runs = 0;
+  WaitDeadline whileOutside;
+  whileOutside.next = [](void*, DWORD* at) {
+    *at = ClockNow();
+    return OutsideWorkPending();
+  };
+  whileOutside.run = [](void* context) { ++*static_cast<int*>(context); };
+  whileOutside.context = &runs;
+  AddWaitDeadline(whileOutside);
+  std::array<BYTE, 58> a{};
+  SrbExec srb = MakeExec(1, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);  // 14 ms at 4 KB/s
+  EXPECT_EQ(aspi.send(&srb), SS_COMP);
+  RemoveWaitDeadline(&runs);
+  EXPECT_GT(runs, 0);
 }
 
 TEST_F(VirtualBusTest, ABlockRerunAsSoonAsItsSenseArrivesGetsItsOwnStatus) {

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <scsi/sg.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "win16/drivers/common/aspi_trace.h"
 
@@ -221,7 +223,9 @@ void SgBus::Scan() {
       system_->Close(fd);
       continue;
     }
-    devices_.push_back({path, fd, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type});
+    DWORD limit = LearnLimit(path, fd);
+    devices_.push_back(
+        {path, fd, id.host_no, id.channel, 0, id.scsi_id, id.lun, id.scsi_type, limit, false});
   }
   if (!skipped.empty()) {
     notice_ = AccessNotice(skipped);
@@ -232,7 +236,7 @@ void SgBus::Scan() {
       return a.host == d.host && a.channel == d.channel;
     });
     if (!known) {
-      adapters_.push_back({d.host, d.channel, kOwnIdPreferred});
+      adapters_.push_back({d.host, d.channel, kOwnIdPreferred, 0});
     }
   }
   std::sort(adapters_.begin(), adapters_.end(), [](const Adapter& x, const Adapter& y) {
@@ -247,6 +251,9 @@ void SgBus::Scan() {
     for (Device& d : devices_) {
       if (d.host == a.host && d.channel == a.channel) {
         d.adapter = static_cast<BYTE>(i);
+        if (d.maxTransfer != 0 && (a.maxTransfer == 0 || d.maxTransfer < a.maxTransfer)) {
+          a.maxTransfer = d.maxTransfer;
+        }
         if (d.target >= 0 && d.target < 8) {
           taken[d.target] = true;
         }
@@ -264,7 +271,10 @@ void SgBus::Scan() {
   for (const Device& d : devices_) {
     AspiTrace(trace_, "sg: " + d.path + " is " + std::to_string(d.adapter) + ":" +
                           std::to_string(d.target) + ":" + std::to_string(d.lun) + " (scsi" +
-                          std::to_string(d.host) + ", type " + std::to_string(d.type) + ")");
+                          std::to_string(d.host) + ", type " + std::to_string(d.type) +
+                          ", at most " +
+                          (d.maxTransfer ? std::to_string(d.maxTransfer) : "unknown") +
+                          " bytes a request)");
   }
 }
 
@@ -279,6 +289,54 @@ void SgBus::DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const {
   PadField(reply.haIdentifier, sizeof reply.haIdentifier,
            "scsi" + std::to_string(a.host) + (a.channel ? "." + std::to_string(a.channel) : ""));
   std::memset(reply.haUnique, 0, sizeof reply.haUnique);
+  reply.haUnique[3] = 8;  // targets 0-7
+  for (int i = 0; i < 4; ++i) {
+    reply.haUnique[4 + i] = static_cast<BYTE>(a.maxTransfer >> (8 * i));
+  }
+}
+
+DWORD SgBus::LearnLimit(const std::string& path, int fd) {
+  int sectGet = 0;
+  int tableSize = 0;
+  if (system_->Ioctl(fd, BLKSECTGET, &sectGet) < 0)
+    sectGet = 0;
+  if (system_->Ioctl(fd, SG_GET_SG_TABLESIZE, &tableSize) < 0)
+    tableSize = 0;
+  return SgTransferLimit(system_->QueueLimits(path), sectGet, tableSize);
+}
+
+DWORD SgBus::MaxTransfer(BYTE haId, BYTE target, BYTE lun) const {
+  const Device* d = Find(haId, target, lun);
+  return d ? d->maxTransfer : 0;
+}
+
+ExecRefusal SgBus::Check(const ExecRequest& request) {
+  ExecRefusal refusal;
+  Device* d = Find(request.haId, request.target, request.lun);
+  if (d == nullptr || d->maxTransfer == 0 || request.dataLen <= d->maxTransfer) {
+    return refusal;
+  }
+  refusal.status = SS_BUFFER_TOO_BIG;
+  std::string size = std::to_string(request.dataLen);
+  std::string limit = std::to_string(d->maxTransfer);
+  AspiTrace(trace_, "sg: " + d->path + ": " + size + " bytes is more than the host takes (" +
+                        limit + "), not sent");
+  if (!d->toldTooBig) {
+    d->toldTooBig = true;
+    std::string model = system_->Facts(d->path).model;
+    refusal.caption = kSgNoticeCaption;
+    refusal.notice = "A request of " + size + " bytes to " + d->path +
+                     (model.empty() ? "" : " (" + model + ")") +
+                     " was not sent: the host adapter the drive is attached through takes at "
+                     "most " +
+                     limit + " bytes (" + DescribeBytes(d->maxTransfer) +
+                     ") in one request. Nothing went to the drive.";
+  }
+  return refusal;
+}
+
+SgBus::Device* SgBus::Find(BYTE haId, BYTE target, BYTE lun) {
+  return const_cast<Device*>(std::as_const(*this).Find(haId, target, lun));
 }
 
 const SgBus::Device* SgBus::Find(BYTE haId, BYTE target, BYTE lun) const {
@@ -329,6 +387,9 @@ void SgBus::Execute(const ExecRequest& request, ExecOutcome& outcome) {
   io.cmdp = cdb;
   io.sbp = sense;
   io.timeout = request.cdb[0] == 0x3B ? timeouts_.writeBufferMs : timeouts_.commandMs;
+  if (request.cdb[0] == 0x12 || request.cdb[0] == 0x00) {
+    io.timeout = std::min(timeouts_.quickMs, timeouts_.commandMs);  // INQUIRY, TEST UNIT READY
+  }
   SgAnswer answer;
   answer.ioctlResult = system_->Ioctl(d->fd, SG_IO, &io);
   answer.status = io.status;
@@ -338,6 +399,16 @@ void SgBus::Execute(const ExecRequest& request, ExecOutcome& outcome) {
   answer.senseWritten = std::min<int>(io.sb_len_wr, sizeof sense);
   std::string note;
   MapSgAnswer(answer, outcome, note);
+  // A drive pulled out in the middle of a command leaves what the disconnect made of it (USB
+  // mass storage: a host error); once its device is gone, it simply does not answer any more.
+  bool reachedTarget = answer.ioctlResult == 0 && answer.hostStatus == kDidOk;
+  bool refused =
+      answer.ioctlResult == -EPERM || answer.ioctlResult == -EACCES || answer.ioctlResult == -EROFS;
+  if (!reachedTarget && !refused && outcome.haStatus != HASTAT_SEL_TO &&
+      system_->NodeGone(d->path)) {
+    note += note.empty() ? "device gone" : ", and the device is gone";
+    SetHostFailure(outcome, HASTAT_SEL_TO);
+  }
   if (!note.empty()) {
     AspiTrace(trace_, "sg: " + d->path + ": " + note);
   }

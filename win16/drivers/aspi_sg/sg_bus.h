@@ -32,10 +32,14 @@ constexpr int kDriverSense = 0x08;
 // Time-outs handed to the kernel: a firmware download may keep the drive busy for minutes.
 constexpr unsigned kWriteBufferTimeoutMs = 10 * 60 * 1000;
 constexpr unsigned kCommandTimeoutMs = 60 * 1000;
+// INQUIRY and TEST UNIT READY: a drive answers them at once, ready or not (a drive that is
+// rewriting its ROM answers BUSY or NOT READY), so a node that says nothing for this long is dead.
+constexpr unsigned kQuickCommandTimeoutMs = 10 * 1000;
 
 struct SgTimeouts {
   unsigned commandMs = kCommandTimeoutMs;
   unsigned writeBufferMs = kWriteBufferTimeoutMs;
+  unsigned quickMs = kQuickCommandTimeoutMs;  // never more than commandMs
 };
 
 class SgBus : public AspiBackend {
@@ -52,9 +56,17 @@ class SgBus : public AspiBackend {
   const std::string& Notice() const { return notice_; }
 
   BYTE AdapterCount() const override;
+  // The reply's unique parameters carry the adapter's maximum transfer length (bytes 4-7, the
+  // smallest of its devices' limits; 0 when none is known) and its 8 targets (byte 3).
   void DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const override;
   int DeviceType(BYTE haId, BYTE target, BYTE lun) const override;
+  // Refuses a request larger than its node's host takes (SS_BUFFER_TOO_BIG): SG_IO would fail
+  // on it with EINVAL or ENOMEM, depending on the host, before anything reached the drive. The
+  // first refusal for a node comes with a notice that names the node, the size and the limit.
+  ExecRefusal Check(const ExecRequest& request) override;
   void Execute(const ExecRequest& request, ExecOutcome& outcome) override;
+  // The largest transfer of the device at an address, 0 when unknown or nothing is there.
+  DWORD MaxTransfer(BYTE haId, BYTE target, BYTE lun) const;
 
  private:
   struct Device {
@@ -66,13 +78,18 @@ class SgBus : public AspiBackend {
     int target;
     int lun;
     int type;
+    DWORD maxTransfer;  // bytes in one request, 0 when unknown
+    bool toldTooBig;    // the user has heard of a request too large for it
   };
   struct Adapter {
     int host;
     int channel;
     BYTE ownId;
+    DWORD maxTransfer;
   };
   const Device* Find(BYTE haId, BYTE target, BYTE lun) const;
+  Device* Find(BYTE haId, BYTE target, BYTE lun);
+  DWORD LearnLimit(const std::string& path, int fd);
   // A descriptor for a node that can carry every command, or -1 (a node left out for lack of
   // access joins `skipped`).
   int OpenNode(const std::string& path, std::vector<SkippedNode>& skipped);

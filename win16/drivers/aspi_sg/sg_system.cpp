@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace win16::drivers {
 
@@ -76,6 +78,19 @@ std::string GroupName(gid_t gid) {
   return found->gr_name;
 }
 
+// The node, its sysfs entry or its device is gone, or the SCSI layer is taking the device away
+// ("cancel", then "deleted").
+bool GoneNow(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+    return true;
+  std::string device = std::string(kSgClass) + "/" + path.substr(path.rfind('/') + 1) + "/device";
+  if (::stat(device.c_str(), &st) != 0 && errno == ENOENT)
+    return true;
+  std::string state = SysfsLine(device + "/state");
+  return state == "cancel" || state == "deleted";
+}
+
 class HostSgSystem : public SgSystem {
  public:
   std::vector<std::string> DeviceNodes() override {
@@ -116,6 +131,21 @@ class HostSgSystem : public SgSystem {
     }
     facts.model = FoldBlanks(SysfsLine(device + "vendor") + " " + SysfsLine(device + "model"));
     return facts;
+  }
+  SgQueueLimits QueueLimits(const std::string& path) override {
+    return ReadSgQueueLimits("/sys", path.substr(path.rfind('/') + 1));
+  }
+  bool NodeGone(const std::string& path) override {
+    // A removal the kernel has begun shows within a moment; a host failure that is no removal
+    // costs this wait once.
+    constexpr int kLooks = 20;
+    constexpr auto kBetweenLooks = std::chrono::milliseconds(50);
+    for (int look = 0; look < kLooks; ++look) {
+      if (GoneNow(path))
+        return true;
+      std::this_thread::sleep_for(kBetweenLooks);
+    }
+    return false;
   }
   int Open(const std::string& path, int flags) override {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);

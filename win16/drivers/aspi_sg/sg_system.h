@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win16/drivers/aspi_sg/sg_limits.h"
+
 namespace win16::drivers {
 
 // What the host tells about a device node that the driver could not use, for the words it
@@ -28,6 +30,13 @@ class SgSystem {
   // filters the commands of such nodes unless the caller holds CAP_SYS_RAWIO.
   virtual bool MayBypassCommandFilter() = 0;
   virtual SgNodeFacts Facts(const std::string& path) = 0;
+  // The numbers that bound one request through the node (its host's queue limits).
+  virtual SgQueueLimits QueueLimits(const std::string& path) = 0;
+  // Whether the node's device has been removed (unplugged), or is being removed: asked after a
+  // request failed in the host, which is what a disconnect in the middle of a command leaves.
+  // The kernel may finish the command a moment before it takes the device away, so the host's
+  // answer waits a little for that before it says no.
+  virtual bool NodeGone(const std::string& path) = 0;
   virtual int Open(const std::string& path, int flags) = 0;
   virtual int Ioctl(int fd, unsigned long request, void* arg) = 0;
   virtual int Close(int fd) = 0;

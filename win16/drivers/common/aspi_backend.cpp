@@ -25,6 +25,10 @@ void SetHostFailure(ExecOutcome& out, BYTE haStatus) {
   out.senseBytes = 0;
 }
 
+ExecRefusal AspiBackend::Check(const ExecRequest&) {
+  return {};
+}
+
 void PadField(char* field, size_t size, const std::string& text) {
   std::memset(field, ' ', size);
   std::memcpy(field, text.data(), text.size() < size ? text.size() : size);

@@ -36,6 +36,13 @@ void SetCheckCondition(ExecOutcome& out, BYTE senseByte, BYTE asc, BYTE ascq);
 // A host adapter failure: request status SS_ERR with the host adapter status.
 void SetHostFailure(ExecOutcome& out, BYTE haStatus);
 
+// A request that the backend turns down before it is queued, and what the user is told of it.
+struct ExecRefusal {
+  BYTE status = SS_PENDING;  // SS_PENDING: carry the request out
+  std::string caption;       // a notice for the user ("" for none): its box's caption
+  std::string notice;        // and its text
+};
+
 class AspiBackend {
  public:
   virtual ~AspiBackend() = default;
@@ -44,6 +51,9 @@ class AspiBackend {
   virtual void DescribeAdapter(BYTE haId, SrbHaInquiry& reply) const = 0;
   // The peripheral device type at an address, or -1 when nothing answers there.
   virtual int DeviceType(BYTE haId, BYTE target, BYTE lun) const = 0;
+  // Looks at a request on the requester's thread before it is queued; a refused one ends with
+  // the refusal's status and never reaches Execute.
+  virtual ExecRefusal Check(const ExecRequest& request);
   // Runs one request to its outcome; called on the worker thread, one request at a time.
   virtual void Execute(const ExecRequest& request, ExecOutcome& outcome) = 0;
 };

@@ -2,19 +2,17 @@
 // requester's wait.
 #include "win16/drivers/common/aspi_service.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "win16/drivers/common/aspi_trace.h"
+#include "win16/drivers/common/driver_notice.h"
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/wait.h"
 
 namespace win16::drivers {
 
 namespace {
-
-constexpr std::chrono::milliseconds kShortRequest{2};
 
 // WRITE BUFFER in one of its download-microcode modes (4 to 7, and the deferred ones 0x0D to 0x0F):
 // the drive rewrites its firmware, which nothing may cut short.
@@ -23,6 +21,10 @@ bool DownloadsMicrocode(const ExecRequest& r) {
     return false;
   BYTE mode = r.cdb[1] & 0x1F;
   return (mode >= 0x04 && mode <= 0x07) || (mode >= 0x0D && mode <= 0x0F);
+}
+
+bool MovesDataToDrive(const ExecRequest& r) {
+  return r.dataLen > 0 && (r.flags & SRB_DIR_OUT);
 }
 
 bool ValidCdbLength(BYTE n) {
@@ -146,6 +148,14 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
       (srb.flags & SRB_POSTING) || (srb.bufLen != 0 && srb.hostBuffer == nullptr)) {
     return FailExec(srb, request, SS_INVALID_SRB);
   }
+  // A request the backend turns down (one larger than its host takes) goes nowhere, and its
+  // notice is shown here, on the requester's thread, before the requester hears the status.
+  ExecRefusal refusal = backend_->Check(request);
+  if (refusal.status != SS_PENDING) {
+    if (!refusal.notice.empty())
+      ShowDriverNotice(refusal.caption, refusal.notice);
+    return FailExec(srb, request, refusal.status);
+  }
   // The first piece of a firmware download begins the update (the host's sleep held off, its
   // signals held); once the program is ending, a new one is not begun: nothing goes to the drive.
   if (DownloadsMicrocode(request) && !DeviceUpdateStarting()) {
@@ -162,12 +172,19 @@ WORD AspiService::SubmitExec(SrbExec& srb) {
   // the message queue wait for the completion instead of spinning.
   BeginOutsideWork();
   wake_.notify_one();
-  // Most requests (INQUIRY, TEST UNIT READY, a BUSY answer) are done within a moment: they are
-  // waited for here, so that a requester polling without a hook (the bus scan) finds the block
-  // complete on its first look instead of spinning on it. A longer one stays pending.
-  if (done_.wait_for(lock, kShortRequest, [&] { return !InFlight(&srb); }))
-    return AspiLoadStatus(&srb.status);
-  return SS_PENDING;
+  if (MovesDataToDrive(request))
+    return SS_PENDING;
+  // A request that moves no data to the drive (INQUIRY, TEST UNIT READY, REQUEST SENSE) is
+  // carried out before this returns, as many 16-bit managers did: the requester's poll loop,
+  // which may have no hook (the bus scan), then finds it finished instead of spinning on it
+  // for as long as a slow drive or a dead node takes. The wait is the thread's one wait, so the
+  // display is still presented and served meanwhile. WRITE BUFFER stays asynchronous: during a
+  // download the requester's hook counts the seconds and runs the dialogs.
+  lock.unlock();
+  while (AspiLoadStatus(&srb.status) == SS_PENDING) {
+    WaitOnceReal(-1);
+  }
+  return AspiLoadStatus(&srb.status);
 }
 
 bool AspiService::InFlight(const SrbExec* srb) const {
