@@ -7,6 +7,7 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/clock.h"
+#include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/input/host_close.h"
@@ -241,7 +242,7 @@ void Compose(const RECT& area) {
     EnsureSurface(*w);
     RECT sr = ScreenRect(*w);
     Blit(fb, *w->surface, sr.left, sr.top, area);
-    if (w->iconic)
+    if (w->iconic && !Windows95Look())
       DrawIconTitle(fb, *w, area);
   }
   DrawCursor(fb, area);
@@ -351,7 +352,7 @@ void MarkDamage(const RECT& screen) {
 void MarkWindowDamage(const Window& w) {
   RECT sr = ScreenRect(w);
   MarkDamage(sr);
-  if (w.iconic) {
+  if (w.iconic && !Windows95Look()) {
     IconTitle title = LayoutIconTitle(w);
     if (!title.lines.empty())
       MarkDamage(title.box);
