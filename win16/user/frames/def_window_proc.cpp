@@ -7,6 +7,7 @@
 #include "win16/user/frames/frame_metrics.h"
 #include "win16/user/input/input_state.h"
 #include "win16/user/painting/painting_state.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/user_state.h"
 #include "win16/user/windows/window_record.h"
 
@@ -343,6 +344,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MessageBeep(UINT kind) {
-  (void)kind;
   ++State().beepCount;
+  PlaySystemSound(kind);
 }

@@ -14,6 +14,7 @@
 #include "win16/user/input/input_state.h"
 #include "win16/user/painting/desktop.h"
 #include "win16/user/painting/painting_state.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/user_state.h"
 #include "win16/user/windows/window_record.h"
 
@@ -466,6 +467,7 @@ void CloseDesktop() {
   s.lastClickButton = 0;
   s.lastClickWasDouble = false;
   s.beepCount = 0;
+  ForgetSystemSounds();
   s.nextHandle = 0x0100;
   ResetCursors();
   ResetLook();
