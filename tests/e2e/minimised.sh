@@ -35,6 +35,9 @@ expect_eq "$(dump_eval "$E2E_DIR/minimised.json" "[main()['iconic'], main()['vis
   "True|True|0|456|160|24" "the minimised main window"
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "[main()['iconic'], main()['rect'][2] > 300]")" \
   "False|True" "the restored main window"
+# The main window of the default system (a US Windows 95, whose GUI font has no font pair): the
+# stock system fonts, so the drive list shows each date whole beside its scroll bar.
+expect_shot "main-default" "$E2E_DIR/before.png"
 expect_shot "main-minimised" "$E2E_DIR/minimised.png"
 # The desktop is as it was before: no icon and no title under it stayed behind.
 cmp -s "$E2E_DIR/before.png" "$E2E_DIR/restored.png" || fail "the restored desktop differs from the one before"

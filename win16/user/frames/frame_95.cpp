@@ -43,6 +43,25 @@ HICON CaptionIcon(HWND hwnd) {
   return LoadIcon(HINSTANCE(), IDI_APPLICATION);
 }
 
+// The boxes and the icon of a caption bar `h` high inside a frame of `border`: close at the
+// right, minimise and maximise before it as a pair (where `pair`), and the small icon at the left
+// (a dialog frame has none; its system menu is still there, from the keyboard).
+void PlaceCaptionParts(const Window& w, FrameMetrics& f, int width, int border, int h, bool pair) {
+  int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
+  int top = border + (h - bh) / 2;
+  int right = width - border - 2;
+  f.closeRect = R(right - bw, top, right, top + bh);
+  right -= bw + 2;
+  if (pair) {
+    f.maxRect = R(right - bw, top, right, top + bh);
+    f.minRect = R(right - 2 * bw, top, right - bw, top + bh);
+  }
+  if (HasCaptionIcon95(w)) {
+    int iconTop = border + (h - kSmallIcon) / 2;
+    f.sysMenuRect = R(border + 2, iconTop, border + 2 + kSmallIcon, iconTop + kSmallIcon);
+  }
+}
+
 // A minimised window: its caption bar in the fixed frame, the restore box where the minimise
 // box was, the maximise box (greyed where the window cannot be maximised) and the close box.
 FrameMetrics ComputeMinimized95(const Window& w) {
@@ -56,18 +75,7 @@ FrameMetrics ComputeMinimized95(const Window& w) {
   f.captionRect = R(border, border, width - border, std::max(border, height - border));
   if (!(w.style & WS_SYSMENU))
     return f;
-  int h = f.captionRect.bottom - f.captionRect.top;
-  int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
-  int top = border + (h - bh) / 2;
-  int right = width - border - 2;
-  f.closeRect = R(right - bw, top, right, top + bh);
-  right -= bw + 2;
-  f.maxRect = R(right - bw, top, right, top + bh);
-  f.minRect = R(right - 2 * bw, top, right - bw, top + bh);
-  if (HasCaptionIcon95(w)) {
-    int iconTop = border + (h - kSmallIcon) / 2;
-    f.sysMenuRect = R(border + 2, iconTop, border + 2 + kSmallIcon, iconTop + kSmallIcon);
-  }
+  PlaceCaptionParts(w, f, width, border, f.captionRect.bottom - f.captionRect.top, true);
   return f;
 }
 
@@ -107,21 +115,8 @@ FrameMetrics ComputeFrame95(const Window& w) {
   f.top = border + h + 1;
   if (!(w.style & WS_SYSMENU))
     return f;  // no icon and no boxes: nothing to choose from
-  int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
-  int top = border + (h - bh) / 2;
-  int right = width - border - 2;
-  f.closeRect = R(right - bw, top, right, top + bh);
-  right -= bw + 2;
   // Minimise and maximise come as a pair: the one the styles do not allow is shown greyed.
-  if (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
-    f.maxRect = R(right - bw, top, right, top + bh);
-    f.minRect = R(right - 2 * bw, top, right - bw, top + bh);
-  }
-  // A dialog frame has no icon; its system menu is still there, from the keyboard.
-  if (HasCaptionIcon95(w)) {
-    int iconTop = border + (h - kSmallIcon) / 2;
-    f.sysMenuRect = R(border + 2, iconTop, border + 2 + kSmallIcon, iconTop + kSmallIcon);
-  }
+  PlaceCaptionParts(w, f, width, border, h, (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0);
   return f;
 }
 
