@@ -11,7 +11,7 @@ function(win16_test name)
   set(no_user ${PROJECT_BINARY_DIR}/no-such-user)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT
-      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
+      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};CANBERRA_DRIVER=none;XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
 endfunction()
 
 # The API headers (win16/include): all that the updater in src/ may include. A win16 library

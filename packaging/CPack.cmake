@@ -17,7 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found through fontconfig at run time, so no library link names them: Liberation serves Arial
 # and Courier New; the IPA Gothic faces serve the Japanese code page.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
+# The system sounds: libcanberra is opened when the first sound plays, so dpkg-shlibdeps does
+# not see it; without it the program is silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, libcanberra0, sound-theme-freedesktop")
 # The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "A desktop utility, first designed for Windows 3.1, that lists the CD-R

@@ -4,6 +4,7 @@ WIN16_PACKAGES=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libsystemd-dev
+  libcanberra-dev libcanberra0 sound-theme-freedesktop
   fonts-liberation fonts-ipafont-gothic
   xvfb xauth binutils python3 dpkg-dev
 )

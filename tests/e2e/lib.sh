@@ -97,6 +97,7 @@ e2e_run() {
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi DBUS_SYSTEM_BUS_ADDRESS="$E2E_SYSTEM_BUS" \
+    CANBERRA_DRIVER=none \
     timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt")
   E2E_RC=$?
   e2e_keep_trace
@@ -110,6 +111,7 @@ e2e_run_bg() {
   (cd "$E2E_DIR" && TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY="$E2E_DISPLAY" \
     XDG_CONFIG_HOME="$E2E_DIR/config" XDG_STATE_HOME="$E2E_DIR/state" \
     WIN16_SCRIPT="$E2E_DIR/script.txt" WIN16_TRACE=aspi DBUS_SYSTEM_BUS_ADDRESS="$E2E_SYSTEM_BUS" \
+    CANBERRA_DRIVER=none \
     exec timeout "$E2E_TIMEOUT" ./zelnorak "$@" >"$E2E_DIR/out.txt" 2>"$E2E_DIR/err.txt") &
   E2E_PID=$!
 }

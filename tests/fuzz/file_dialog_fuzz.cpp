@@ -38,6 +38,7 @@ const char kFilter[] = "HEX File (*.hex)\0*.hex\0All Files (*.*)\0*.*\0";
 // What the user does, one step per idle moment of the dialog's loop.
 struct Plan {
   std::string typed;
+  int folderItem = -1;  // an entry of the folder tree to open after the typed text, or none
   int step = 0;
 };
 Plan plan;
@@ -53,9 +54,17 @@ bool Act(void*) {
     case 1:
       win16::testing::PressKey(VK_RETURN);
       return true;
+    case 2:
+      // An entry of the folder tree (maybe past its end), opened from the keyboard.
+      if (plan.folderItem >= 0 && IsWindow(GetDlgItem(dialog, lst2))) {
+        SetFocus(GetDlgItem(dialog, lst2));
+        SendDlgItemMessage(dialog, lst2, LB_SETCURSEL, static_cast<WPARAM>(plan.folderItem), 0);
+        win16::testing::PressKey(VK_RETURN);
+      }
+      return true;
     default:
       // Boxes answer themselves; whatever is still open afterwards is cancelled.
-      if (plan.step > 3) {
+      if (plan.step > 4) {
         win16::testing::PressKey(VK_ESCAPE);
         return true;
       }
@@ -72,7 +81,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // Input: the code page (bit 0: 932), the dialog (bit 1: Save As), whether the chosen file must
-// exist (bit 2), the buffer size, then the typed text.
+// exist (bit 2), a default extension (bit 3), whether an entry of the folder tree is opened
+// (bit 4), the buffer size, the entry (only with bit 4), then the typed text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Desktop();
   fuzz::FuzzInput in(data, size);
@@ -80,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   win16::MutableSystemProfile().codePage = (mode & 1) ? 932 : 1252;
   bool save = (mode & 2) != 0;
   DWORD bufferSize = 1 + in.Below(300);
-  plan = Plan{in.Text(), 0};
+  int folderItem = (mode & 16) ? static_cast<int>(in.Below(8)) : -1;
+  plan = Plan{in.Text(), folderItem, 0};
   win16::SetCurrentDosDirectory("C:\\FW");
 
   std::string file(bufferSize + 1, 'X');

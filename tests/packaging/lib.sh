@@ -33,6 +33,10 @@ usr/lib/zelnorak/ZELNORAK.INI
 usr/lib/zelnorak/firmware/cdr420.hex
 usr/lib/zelnorak/firmware/cdr880.hex
 usr/lib/zelnorak/firmware/wr24.hex
+usr/lib/zelnorak/profiles/windows-3.1-ctl3d.ini
+usr/lib/zelnorak/profiles/windows-3.1.ini
+usr/lib/zelnorak/profiles/windows-95-arial.ini
+usr/lib/zelnorak/profiles/windows-95-japanese.ini
 usr/lib/zelnorak/virtual-bus.ini
 usr/lib/zelnorak/zelnorak
 usr/share/applications/zelnorak.desktop

@@ -13,10 +13,23 @@ using CommandShape = ScriptCommandShape;
 
 // Every command the runner knows, with how many words it takes.
 constexpr CommandShape kShapes[] = {
-    {"wait-window", 1, 2},  {"wait-box", 0, 1}, {"wait-gone", 0, 1},  {"click", 1, 1},
-    {"double-click", 1, 1}, {"select", 2, 2},   {"key", 1, -1},       {"type", 1, 1},
-    {"hold", 1, -1},        {"release", 0, 0},  {"expect", 3, 3},     {"dump", 0, 1},
-    {"shot", 1, 1},         {"sleep", 1, 1},    {"wait-until", 3, 4}, {"click-caption", 1, 1},
+    {"wait-window", 1, 2},
+    {"wait-box", 0, 1},
+    {"wait-gone", 0, 1},
+    {"click", 1, 1},
+    {"double-click", 1, 1},
+    {"select", 2, 2},
+    {"key", 1, -1},
+    {"type", 1, 1},
+    {"hold", 1, -1},
+    {"release", 0, 0},
+    {"expect", 3, 3},
+    {"dump", 0, 1},
+    {"shot", 1, 1},
+    {"sleep", 1, 1},
+    {"wait-until", 3, 4},
+    {"click-caption", 1, 1},
+    {"double-click-caption", 1, 1},
 };
 
 const CommandShape* FindShape(const std::string& verb) {

@@ -433,7 +433,8 @@ int CaptionPartHit(const std::string& name) {
   static const std::pair<const char*, int> parts[] = {{"close", HTCLOSE},
                                                       {"minimize", HTMINBUTTON},
                                                       {"maximize", HTMAXBUTTON},
-                                                      {"sysmenu", HTSYSMENU}};
+                                                      {"sysmenu", HTSYSMENU},
+                                                      {"caption", HTCAPTION}};
   for (const auto& [part, hit] : parts)
     if (name == part)
       return hit;
@@ -462,8 +463,9 @@ bool CaptionPartCentre(HWND hwnd, int hit, POINT* at) {
   return true;
 }
 
-// A click on a box of the current window's caption (close, minimize, maximize, sysmenu): the
-// same in every look, and a failure where the look has no such box.
+// A click (or, for double-click-caption, two) on a box of the current window's caption (close,
+// minimize, maximize, sysmenu) or on the bar itself (caption): the same in every look, and a
+// failure where the look has no such box.
 Step ClickCaption(const ScriptCommand& command) {
   const Runner& r = TheRunner();
   int hit = CaptionPartHit(command.args[0]);
@@ -476,7 +478,7 @@ Step ClickCaption(const ScriptCommand& command) {
     Fail(command, "the current window has no " + command.args[0] + " box");
   if (ClickWouldJoinPrevious(at))
     return Step::Waiting;
-  PushClick(at, 1);
+  PushClick(at, command.verb == "click-caption" ? 1 : 2);
   return Step::Done;
 }
 
@@ -576,6 +578,7 @@ Step Run(const ScriptCommand& command) {
       {"click", Click},
       {"double-click", Click},
       {"click-caption", ClickCaption},
+      {"double-click-caption", ClickCaption},
       {"select", Select},
       {"key", Key},
       {"type", Type},

@@ -13,6 +13,8 @@
 #include "win16/commdlg/file_filter.h"
 #include "win16/commdlg/file_name_resolution.h"
 #include "win16/commdlg/folder_line.h"
+#include "win16/commdlg/folder_tree.h"
+#include "win16/commdlg/list_pictures.h"
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
 #include "win16/kernel/system_look.h"
@@ -27,7 +29,10 @@ namespace {
 // Sent to itself once the dialog shows, when its first folder could not be read.
 constexpr UINT kReportFirstFolder = WM_USER + 0x100;
 
-constexpr const char* kParentEntry = "[..]";
+// How far each level of the folder tree is indented.
+constexpr int kTreeIndent = 8;
+// The most characters of a volume label.
+constexpr size_t kLabelLength = 11;
 
 struct FileDialog {
   OPENFILENAME* ofn = nullptr;
@@ -36,8 +41,9 @@ struct FileDialog {
   std::vector<FileType> types;
   int typeIndex = -1;
   std::string pattern = "*.*";
-  std::string folder;        // the full DOS folder listed
-  std::string unreadFolder;  // the first folder, when it could not be listed
+  std::string folder;           // the full DOS folder listed
+  std::vector<TreeEntry> tree;  // the Directories list's entries
+  std::string unreadFolder;     // the first folder, when it could not be listed
   bool bufferTooSmall = false;
 };
 
@@ -82,13 +88,40 @@ bool Hidden(const DosDirEntry& e) {
   return !e.name.empty() && e.name[0] == '.';
 }
 
-bool IsRoot(const std::string& folder) {
-  return folder.size() <= 3;
-}
-
 // The drives list shows "c:" for drive C, as the platform's dialogs did.
 std::string DriveItem(char letter) {
   return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) + ":";
+}
+
+// A drive's volume label, as the drives list shows it after the letter: the name of the host
+// folder behind the drive, in lower case, at most as long as a label (11 characters; a
+// double-byte character of code page 932 is kept whole or left out). Empty for the host's root.
+std::string DriveLabel(char letter) {
+  std::optional<std::string> host = DriveFolder(letter);
+  if (!host)
+    return {};
+  std::string folder = *host;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  size_t slash = folder.find_last_of('/');
+  std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  std::string label;
+  for (size_t i = 0; i < name.size();) {
+    auto b = static_cast<unsigned char>(name[i]);
+    size_t width = IsDBCSLeadByte(b) && i + 1 < name.size() ? 2 : 1;
+    if (label.size() + width > kLabelLength)
+      break;
+    if (width == 1)
+      label += static_cast<char>(std::tolower(b));
+    else
+      label += name.substr(i, 2);
+    i += width;
+  }
+  return label;
+}
+
+std::string DriveLine(char letter) {
+  std::string label = DriveLabel(letter);
+  return DriveItem(letter) + (label.empty() ? "" : " " + label);
 }
 
 void SelectDriveOf(HWND dialog, const std::string& folder) {
@@ -110,18 +143,24 @@ bool Fill(HWND dialog, FileDialog* d, const std::string& folder) {
   SendMessage(folders, WM_SETREDRAW, FALSE, 0);
   SendMessage(files, LB_RESETCONTENT, 0, 0);
   SendMessage(folders, LB_RESETCONTENT, 0, 0);
-  if (!IsRoot(folder))
-    SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kParentEntry));
+  std::vector<std::string> subfolders;
   for (const DosDirEntry& e : *entries) {
     if (Hidden(e))
       continue;
-    if (e.isFolder) {
-      std::string shown = "[" + e.name + "]";
-      SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    } else if (MatchesPatterns(e.name, d->pattern)) {
+    if (e.isFolder)
+      subfolders.push_back(e.name);
+    else if (MatchesPatterns(e.name, d->pattern))
       SendMessage(files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name.c_str()));
-    }
   }
+  d->tree = FolderTree(folder, subfolders);
+  for (const TreeEntry& e : d->tree) {
+    LRESULT at = SendMessage(folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+    if (at >= 0)
+      SendMessage(folders, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                  static_cast<LPARAM>(PackTreeEntry(e)));
+  }
+  // The folder listed is the one marked in the tree.
+  SendMessage(folders, LB_SETCURSEL, static_cast<WPARAM>(ListedEntry(d->tree)), 0);
   SendMessage(files, WM_SETREDRAW, TRUE, 0);
   SendMessage(folders, WM_SETREDRAW, TRUE, 0);
   d->folder = folder;
@@ -148,19 +187,31 @@ void OpenListedFolder(HWND dialog, FileDialog* d) {
   int index = static_cast<int16_t>(SendMessage(folders, LB_GETCURSEL, 0, 0));
   if (index < 0)
     return;
-  std::string item = ListText(folders, index, LB_GETTEXTLEN, LB_GETTEXT);
-  if (item.size() < 2)
+  std::string target = TreeEntryFolder(d->folder, d->tree, index);
+  if (target.empty() || target == d->folder)
     return;
-  std::string target;
-  if (item == kParentEntry) {
-    if (IsRoot(d->folder))
-      return;
-    target = FolderPart(d->folder);
-  } else {
-    target = d->folder + (IsRoot(d->folder) ? "" : "\\") + item.substr(1, item.size() - 2);
+  ChangeFolder(dialog, d, target);
+}
+
+// WM_DRAWITEM of the Directories list (a folder of the tree, indented by its level) and of the
+// Drives box (the drive's picture, its letter and label).
+bool DrawListItem(const DRAWITEMSTRUCT* dis) {
+  if (!dis || static_cast<int16_t>(dis->itemID) < 0)
+    return false;
+  int index = static_cast<int>(dis->itemID);
+  if (dis->CtlType == ODT_LISTBOX && dis->CtlID == lst2) {
+    std::string text = ListText(dis->hwndItem, index, LB_GETTEXTLEN, LB_GETTEXT);
+    TreeEntry e = UnpackTreeEntry(dis->itemData);
+    DrawPictureItem(*dis, text, e.level * kTreeIndent,
+                    e.open ? ListPicture::OpenFolder : ListPicture::ClosedFolder);
+    return true;
   }
-  if (ChangeFolder(dialog, d, target))
-    SendMessage(folders, LB_SETCURSEL, 0, 0);
+  if (dis->CtlType == ODT_COMBOBOX && dis->CtlID == cmb2) {
+    std::string text = ListText(dis->hwndItem, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+    DrawPictureItem(*dis, text, 0, ListPicture::FixedDrive);
+    return true;
+  }
+  return false;
 }
 
 // Copies the choice into the caller's record; false when the buffer cannot hold it.
@@ -282,7 +333,7 @@ void DriveChanged(HWND dialog, FileDialog* d) {
 
 void FillDrives(HWND dialog) {
   for (char letter : DriveLetters()) {
-    std::string item = DriveItem(letter);
+    std::string item = DriveLine(letter);
     SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
 }
@@ -368,6 +419,8 @@ BOOL CALLBACK FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
       Dialogs().erase(WORD(dialog));
       return FALSE;
+    case WM_DRAWITEM:
+      return DrawListItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND: {
       UINT code = HIWORD(static_cast<DWORD>(lParam));
       switch (wParam) {

@@ -65,12 +65,13 @@ std::vector<BYTE> FileDialogTemplate(const std::string& title, bool save,
   t.Item(kClassListBox, lst1, kList, 6, 32, 90, 68, "");
   t.Item(kClassStatic, -1, SS_LEFT, 110, 6, 92, 9, "&Directories:");
   t.Item(kClassStatic, stc1, SS_LEFT | SS_NOPREFIX, 110, 18, 92, 9, "");
-  t.Item(kClassListBox, lst2, kList, 110, 32, 92, 68, "");
+  // The folder tree and the drives are drawn by the dialog: pictures before the names.
+  t.Item(kClassListBox, lst2, kList | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 110, 32, 92, 68, "");
   t.Item(kClassStatic, stc2, SS_LEFT, 6, 104, 90, 9,
          save ? "Save File as &Type:" : "List Files of &Type:");
   t.Item(kClassComboBox, cmb1, kDrop, 6, 114, 90, 36, "");
   t.Item(kClassStatic, stc4, SS_LEFT, 110, 104, 92, 9, "Dri&ves:");
-  t.Item(kClassComboBox, cmb2, kDrop, 110, 114, 92, 68, "");
+  t.Item(kClassComboBox, cmb2, kDrop | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 110, 114, 92, 68, "");
   t.Item(kClassButton, IDOK, BS_DEFPUSHBUTTON | kButtonStyle, 208, 6, 50, 14, "OK");
   t.Item(kClassButton, IDCANCEL, BS_PUSHBUTTON | kButtonStyle, 208, 24, 50, 14, "Cancel");
   t.Item(kClassButton, pshHelp, BS_PUSHBUTTON | kButtonStyle, 208, 46, 50, 14, "&Help");

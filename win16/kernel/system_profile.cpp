@@ -2,6 +2,7 @@
 // executable), then the environment.
 #include "win16/kernel/system_profile.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -134,6 +135,36 @@ void SetDrive(SystemProfile& profile, char letter, const std::string& folder) {
   }
 }
 
+// A face name written in UTF-8 (as a text editor saves the file) in the bytes of the system's code
+// page, where the GDI and the program compare face names; bytes that are no UTF-8 (a file saved in
+// Shift-JIS already) and names the code page cannot hold stay as they are.
+std::string FaceInCodePage(const std::string& face, int codePage) {
+  bool ascii = true;
+  for (char c : face) {
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  if (ascii) {
+    return face;
+  }
+  iconv_t cd = iconv_open(codePage == 932 ? "CP932" : "CP1252", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    return face;
+  }
+  std::string in = face;
+  std::string out(face.size() * 2 + 4, '\0');
+  char* inPtr = in.data();
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  if (done == static_cast<size_t>(-1) || inLeft != 0) {
+    return face;
+  }
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 }  // namespace
 
 namespace {
@@ -159,6 +190,10 @@ void ReadWindowsSection(const IniFile& ini, SystemProfile& profile) {
       profile.version = *version;
     }
   }
+  ReadInt(ini, "Windows", "CodePage", profile.codePage, 0, 65535);
+  if (profile.codePage != 1252 && profile.codePage != 932) {
+    profile.codePage = 1252;
+  }
   if (auto text = ini.Value("Windows", "WinFlags")) {
     if (auto flags = ParseFlags(*text)) {
       profile.winFlags = *flags;
@@ -172,7 +207,7 @@ void ReadWindowsSection(const IniFile& ini, SystemProfile& profile) {
     }
     profile.hasGuiFont = !face.empty();
     if (profile.hasGuiFont) {
-      profile.guiFace = face;
+      profile.guiFace = FaceInCodePage(face, profile.codePage);
       if (comma != std::string::npos) {
         std::string height = text->substr(comma + 1);
         height.erase(0, height.find_first_not_of(" \t"));
@@ -183,10 +218,6 @@ void ReadWindowsSection(const IniFile& ini, SystemProfile& profile) {
     }
   }
   ReadInt(ini, "Windows", "Dpi", profile.dpi, kMinDpi, kMaxDpi);
-  ReadInt(ini, "Windows", "CodePage", profile.codePage, 0, 65535);
-  if (profile.codePage != 1252 && profile.codePage != 932) {
-    profile.codePage = 1252;
-  }
 }
 
 // [Drives]: C: on the home folder and Z: on the root unless the section says otherwise (an empty

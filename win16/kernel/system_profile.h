@@ -13,7 +13,7 @@ struct SystemProfile {
   WORD version = 0x5F03;   // GetVersion's low word: major in the low byte (3.95 by default)
   WORD winFlags = 0x4020;  // GetWinFlags
   bool hasGuiFont = true;  // DEFAULT_GUI_FONT exists (an empty GuiFont removes it)
-  std::string guiFace = "Arial";
+  std::string guiFace = "MS Sans Serif";  // the stock DEFAULT_GUI_FONT of a US Windows 95
   int guiHeight = -11;
   int dpi = 96;
   int codePage = 1252;          // 1252 or 932

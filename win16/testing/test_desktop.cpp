@@ -7,6 +7,7 @@
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/user/painting/desktop.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::testing {
@@ -220,6 +221,10 @@ bool SaveScreenshot(const std::string& pngPath) {
 
 bool SaveWindowShot(HWND hwnd, const std::string& pngPath) {
   return gdi::WritePng(CaptureWindow(hwnd), pngPath);
+}
+
+std::vector<std::string> SoundsAsked() {
+  return user::SystemSoundsAsked();
 }
 
 int BeepCount() {

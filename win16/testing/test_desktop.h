@@ -66,6 +66,9 @@ bool SaveScreenshot(const std::string& pngPath);
 bool SaveWindowShot(HWND hwnd, const std::string& pngPath);
 
 int BeepCount();
+// The system sounds asked for (MessageBeep, message boxes), oldest first, by their freedesktop
+// names ("dialog-error", "bell", ...); the headless desktop plays none of them.
+std::vector<std::string> SoundsAsked();
 
 // A headless desktop for one test: opens it (with the profile's screen size set to it and the
 // virtual clock running from 1000 ms), answers message boxes, and on destruction destroys every

@@ -1,10 +1,12 @@
 // Tests of the font set-up: rounded heights, the pair table, and the stock-font fallback.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "frame/fonts.h"
+#include "frame/windows_version.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/gdi.h"
 #include "win16/testing/platform_hooks.h"
@@ -120,5 +122,58 @@ TEST_F(FontsTest, MissingPairTableIsReportedAndFallsBack) {
   // This table has no strings either, so the report names its message by id.
   EXPECT_EQ(boxes_.Texts(), std::vector<std::string>{"Error: #11002"});
 }
+
+// The built-in defaults and the example profiles shipped with the program, read as the program
+// reads them, give the systems they are named after.
+struct ShippedProfileCase {
+  const char* name;
+  const char* file;  // in examples/profiles; nullptr: the built-in defaults
+  WORD version;
+  bool fontsCreated;
+  const char* fixedFace;  // the drive list's font; nullptr: the stock fixed font
+};
+
+class ShippedProfileTest : public FontsTest,
+                           public ::testing::WithParamInterface<ShippedProfileCase> {
+ protected:
+  void SetUp() override { saved_ = win16::GetSystemProfile(); }
+  void TearDown() override {
+    FontsTest::TearDown();
+    unsetenv("WIN16_PROFILE");
+    win16::MutableSystemProfile() = saved_;
+    win16::gdi::ResetGdi();
+  }
+  win16::SystemProfile saved_;
+};
+
+TEST_P(ShippedProfileTest, GivesItsSystem) {
+  const ShippedProfileCase& c = GetParam();
+  std::string file = c.file ? std::string(EXAMPLES_DIR "/profiles/") + c.file : "/nonexistent.ini";
+  setenv("WIN16_PROFILE", file.c_str(), 1);
+  win16::LoadSystemProfile(saved_.exeHostPath);
+  win16::MutableSystemProfile().backend = saved_.backend;
+  win16::gdi::ResetGdi();
+  EXPECT_EQ(win16::GetSystemProfile().profileFile, c.file ? file : "");
+  EXPECT_EQ(WindowsVersion(), c.version);
+  SetupFonts();
+  EXPECT_EQ(FontsCreated(), c.fontsCreated);
+  if (c.fixedFace) {
+    EXPECT_STREQ(FontOf(GetFixedFont()).lfFaceName, c.fixedFace);
+  } else {
+    EXPECT_EQ(HGDIOBJ(GetFixedFont()), GetStockObject(SYSTEM_FIXED_FONT));
+  }
+  EXPECT_TRUE(boxes_.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, ShippedProfileTest,
+    ::testing::Values(
+        // A US Windows 95: its GUI font "MS Sans Serif" has no pair, so the stock fonts stay.
+        ShippedProfileCase{"Windows95", nullptr, 863, false, nullptr},
+        ShippedProfileCase{"Windows31", "windows-3.1.ini", 778, false, nullptr},
+        ShippedProfileCase{"Windows31Ctl3d", "windows-3.1-ctl3d.ini", 778, false, nullptr},
+        ShippedProfileCase{"Windows95Arial", "windows-95-arial.ini", 863, true, "Courier New"},
+        ShippedProfileCase{"Windows95Japanese", "windows-95-japanese.ini", 863, true, kGothic}),
+    [](const ::testing::TestParamInfo<ShippedProfileCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -157,10 +157,14 @@ TEST_F(FileDialogTest, OpenShowsTheFolderAndChoosesAListedFileByDoubleClick) {
     EXPECT_EQ(Text(edt1), "*.hex");
     EXPECT_EQ(Text(stc1), "C:\\FW");
     EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX", "OLD.HEX"}));
-    EXPECT_EQ(Folders(), (std::vector<std::string>{"[..]", "[SUB]"}));
+    // The path as a tree, the folder listed marked, its subfolders below it.
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"c:\\", "FW", "SUB"}));
+    EXPECT_EQ(SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(Items(cmb1, CB_GETCOUNT, CB_GETLBTEXT),
               (std::vector<std::string>{"HEX File (*.hex)", "All Files (*.*)"}));
-    EXPECT_EQ(Items(cmb2, CB_GETCOUNT, CB_GETLBTEXT), (std::vector<std::string>{"c:", "d:"}));
+    // Each drive with the label made of its host folder's name, cut to 11 characters.
+    EXPECT_EQ(Items(cmb2, CB_GETCOUNT, CB_GETLBTEXT),
+              (std::vector<std::string>{"c: commdlg-tes", "d: no-such-fol"}));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, chx1)));
     DoubleClickItem(lst1, 1);
   });
@@ -269,14 +273,17 @@ TEST_F(FileDialogTest, PatternsTypesAndFoldersChangeTheLists) {
   Then([&] {
     EXPECT_EQ(Files(), (std::vector<std::string>{"NEW.HEX", "OLD.HEX", "readme.txt"}));
     EXPECT_EQ(Text(edt1), "*.*");
-    DoubleClickItem(lst2, 1);  // [SUB]
+    DoubleClickItem(lst2, 2);  // SUB, below the open FW
   });
   Then([&] {
     EXPECT_EQ(Text(stc1), "C:\\FW\\SUB");
-    EXPECT_EQ(Folders(), (std::vector<std::string>{"[..]"}));
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"c:\\", "FW", "SUB"}));
+    EXPECT_EQ(SendDlgItemMessage(Dialog(), lst2, LB_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(Files().empty());
-    win16::testing::AdvanceClock(1000);  // a fresh double click, not a third click
-    DoubleClickItem(lst2, 0);            // [..]
+    // From the keyboard: up the tree to FW and Enter opens it.
+    SetFocus(GetDlgItem(Dialog(), lst2));
+    win16::testing::PressKey(VK_UP);
+    win16::testing::PressKey(VK_RETURN);
   });
   Then([&] {
     EXPECT_EQ(Text(stc1), "C:\\FW");
@@ -286,7 +293,13 @@ TEST_F(FileDialogTest, PatternsTypesAndFoldersChangeTheLists) {
   ThenKey(VK_RETURN);
   Then([&] {
     EXPECT_EQ(Text(stc1), "C:\\");
-    EXPECT_EQ(Folders(), (std::vector<std::string>{"[DUMP]", "[FW]"}));
+    EXPECT_EQ(Folders(), (std::vector<std::string>{"c:\\", "DUMP", "FW"}));
+    win16::testing::AdvanceClock(1000);
+    DoubleClickItem(lst2, 0);  // the root that is listed already: nothing changes
+  });
+  Then([&] {
+    EXPECT_EQ(Text(stc1), "C:\\");
+    SetFocus(GetDlgItem(Dialog(), edt1));
   });
   ThenType("fw\\new.hex");
   ThenKey(VK_RETURN);

@@ -42,7 +42,7 @@ TEST_F(SystemProfileTest, DefaultsWithoutAFile) {
   EXPECT_EQ(HIWORD(GetVersion()), 0x0616);  // DOS 6.22
   EXPECT_EQ(GetWinFlags(), 0x4020u);
   EXPECT_TRUE(p.hasGuiFont);
-  EXPECT_EQ(p.guiFace, "Arial");
+  EXPECT_EQ(p.guiFace, "MS Sans Serif");
   EXPECT_EQ(p.guiHeight, -11);
   EXPECT_EQ(p.backend, "sdl");
   using Drives = std::vector<std::pair<char, std::string>>;

@@ -443,5 +443,92 @@ TEST_F(FrameTest95, ACaptionWithoutSystemMenuHasNoBoxes) {
   EXPECT_TRUE(IsWindow(w));
 }
 
+// The caption's small icon is the class icon; a dialog frame (here WS_EX_DLGMODALFRAME; dialogs
+// with DS_MODALFRAME and message boxes alike) has none, and its text starts at the left.
+TEST_F(FrameTest95, TheClassIconShowsAndADialogFrameHasNone) {
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  HWND plain = Framed("Classy", 40, 40);
+  SetClassWord(plain, GCW_HICON, LoadIcon(HINSTANCE(), IDI_EXCLAMATION).value);
+  HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "TestWindow", "Dialog", kFramed | WS_VISIBLE,
+                               40, 200, 200, 100, HWND(), HMENU(), HINSTANCE(), nullptr);
+  InvalidateRect(HWND(), nullptr, TRUE);
+  PumpMessages();
+  auto countIn = [&](int top, int left, int right, uint32_t color) {
+    int n = 0;
+    for (int y = top + frame; y < top + frame + caption - 1; ++y)
+      for (int x = left; x < right; ++x) n += testing::DesktopPixel(x, y) == color;
+    return n;
+  };
+  // The exclamation icon's yellow where the icon sits, and the system menu behind it.
+  EXPECT_GT(countIn(40, 40 + frame, 40 + frame + 20, 0xFFFF00u), 10);
+  EXPECT_EQ(SendMessage(plain, WM_NCHITTEST, 0, MAKELONG(40 + 10, 40 + 10)), HTSYSMENU);
+  // The dialog frame: no icon (no outline of a picture), its text where the icon would be, and
+  // nothing to click there.
+  EXPECT_EQ(countIn(200, 40 + frame, 40 + frame + 20, 0x000000u), 0);
+  EXPECT_GT(countIn(200, 40 + frame, 40 + frame + 12, Sys(COLOR_CAPTIONTEXT)), 0);
+  EXPECT_EQ(SendMessage(dialog, WM_NCHITTEST, 0, MAKELONG(40 + 10, 200 + 10)), HTCAPTION);
+  // Its system menu is still there from the keyboard.
+  SetActiveWindow(dialog);
+  PumpMessages();
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame95-icons")));
+  // Chosen from inside the menu's own loop.
+  static bool pressed = false;
+  pressed = false;
+  SetUserIdleHook(
+      [](void*) {
+        if (pressed)
+          return false;
+        pressed = true;
+        testing::PressKey('C');
+        return true;
+      },
+      nullptr);
+  testing::PressKey(VK_SPACE, {.alt = true});
+  PumpMessages();
+  SetUserIdleHook(nullptr, nullptr);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(Log().Count(dialog, WM_CLOSE), 1);
+}
+
+// Without a taskbar a minimised window is its caption bar: side by side along the bottom of the
+// desktop, with the restore box where the minimise box was; a click on that box or a double
+// click on the bar gives the window back where it was.
+TEST_F(FrameTest95, MinimisedWindowsAreCaptionBarsAlongTheBottom) {
+  HWND first = Framed("First", 40, 40);
+  HWND second = Framed("Second", 300, 60);
+  ShowWindow(first, SW_MINIMIZE);
+  ShowWindow(second, SW_MINIMIZE);
+  PumpMessages();
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const int barHeight = 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION) - 1;
+  RECT a, b;
+  GetWindowRect(first, &a);
+  GetWindowRect(second, &b);
+  EXPECT_EQ((std::vector<int>{a.left, a.top, a.right, a.bottom}),
+            (std::vector<int>{0, sh - barHeight, 160, sh}));
+  EXPECT_EQ((std::vector<int>{b.left, b.top, b.right, b.bottom}),
+            (std::vector<int>{160, sh - barHeight, 320, sh}));
+  ASSERT_LT(b.right, sw);
+  // Drawn as a caption bar (the active one in the active colour), nothing in the desktop colour.
+  EXPECT_EQ(testing::DesktopPixel(160 + 80, sh - barHeight / 2), Sys(COLOR_ACTIVECAPTION));
+  EXPECT_EQ(testing::DesktopPixel(80, sh - barHeight / 2), Sys(COLOR_INACTIVECAPTION));
+  EXPECT_TRUE(testing::SaveScreenshot(ShotPath("frame95-minimised")));
+
+  POINT restore = BoxCentre(first, 2);
+  EXPECT_EQ(SendMessage(first, WM_NCHITTEST, 0, MAKELONG(restore.x, restore.y)), HTMINBUTTON);
+  testing::ClickAt(restore.x, restore.y);
+  PumpMessages();
+  EXPECT_FALSE(IsIconic(first));
+  GetWindowRect(first, &a);
+  EXPECT_EQ((std::vector<int>{a.left, a.top, a.right, a.bottom}),
+            (std::vector<int>{40, 40, 240, 140}));
+
+  testing::DoubleClickAt(160 + 60, sh - barHeight / 2);
+  PumpMessages();
+  EXPECT_FALSE(IsIconic(second));
+  GetWindowRect(second, &b);
+  EXPECT_EQ((std::vector<int>{b.left, b.top}), (std::vector<int>{300, 60}));
+}
+
 }  // namespace
 }  // namespace win16::test

@@ -778,7 +778,14 @@ struct NCCALCSIZE_PARAMS {
   void* lppos;
 };
 
-// WM_DRAWITEM's record (owner-drawn controls).
+// WM_DRAWITEM's record (owner-drawn controls): the kind of control, what to draw and how.
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 struct DRAWITEMSTRUCT {
   UINT CtlType;
   UINT CtlID;

@@ -36,6 +36,10 @@ struct DropListOwner {
   HWND combo;
 };
 
+bool OwnerDrawn(HWND combo) {
+  return (GetStyle(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
 int FieldHeight(const ComboState* s) {
   return s->list.itemHeight + 8;
 }
@@ -172,7 +176,15 @@ void PaintField(HWND hwnd, ComboState* s) {
   bool highlight = s->focused && !s->dropped && enabled;
   if (highlight)
     FillRect(dc, &inner, gdi::SysColorBrush(COLOR_HIGHLIGHT));
-  if (text) {
+  int selection = s->list.model.Selection();
+  if (OwnerDrawn(hwnd) && selection >= 0) {
+    HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
+    SendDrawItem(hwnd, ODT_COMBOBOX, dc, selection, inner,
+                 ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
+                     (enabled ? 0 : ODS_DISABLED),
+                 static_cast<DWORD>(s->list.model.Data(selection)));
+    SelectObject(dc, oldFont);
+  } else if (text) {
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(!enabled    ? COLOR_GRAYTEXT
@@ -645,7 +657,15 @@ LRESULT CALLBACK DropListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         RECT rc;
         GetClientRect(hwnd, &rc);
         s->list.SetArea(rc);
-        s->list.Paint(paint.dc(), FontOf(owner->combo), false, true, LookOf(owner->combo));
+        HWND combo = owner->combo;
+        if (OwnerDrawn(combo)) {
+          s->list.drawItem = [combo, s](HDC dc, int index, const RECT& item, UINT state) {
+            SendDrawItem(combo, ODT_COMBOBOX, dc, index, item, state,
+                         static_cast<DWORD>(s->list.model.Data(index)));
+          };
+        }
+        s->list.Paint(paint.dc(), FontOf(combo), false, true, LookOf(combo));
+        s->list.drawItem = nullptr;
       }
       return 0;
     }

@@ -251,6 +251,12 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
       break;
     RECT item = Make(text.left, top, text.right, std::min<int>(top + itemHeight, text.bottom));
     bool selected = index == model.Selection();
+    if (drawItem) {
+      drawItem(dc, index, item, (selected ? ODS_SELECTED : 0) | (enabled ? 0 : ODS_DISABLED));
+      if (focused && index == std::max(0, model.Selection()))
+        gdi::DrawFocusRectangle(dc, item);
+      continue;
+    }
     if (selected)
       FillRect(dc, &item, gdi::SysColorBrush(COLOR_HIGHLIGHT));
     SetTextColor(dc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
@@ -280,6 +286,25 @@ void ListView::Paint(HDC dc, HFONT font, bool focused, bool enabled, gdi::Look l
     gdi::DrawScrollTrack(dc, track, false);
   if (canScroll && ThumbVisible())
     gdi::DrawScrollThumb(dc, ThumbRect(), look);
+}
+
+void SendDrawItem(HWND control, UINT controlType, HDC dc, int index, const RECT& item, UINT state,
+                  DWORD data) {
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = controlType;
+  dis.CtlID = static_cast<UINT>(GetWindowWord(control, GWW_ID));
+  dis.itemID = static_cast<UINT>(index);
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = state;
+  dis.hwndItem = control;
+  dis.hDC = dc;
+  dis.rcItem = item;
+  dis.itemData = data;
+  // The owner draws with the control's font and keeps whatever else it selects to itself.
+  int saved = SaveDC(dc);
+  SendMessage(GetParent(control), WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID),
+              reinterpret_cast<LPARAM>(&dis));
+  RestoreDC(dc, saved);
 }
 
 bool AnswerListQuery(const ListView& view, UINT message, WPARAM wParam, LPARAM lParam,

@@ -2,6 +2,8 @@
 // control and the combo box's drop-down list.
 #pragma once
 
+#include <functional>
+
 #include "win16/gdi.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/user.h"
@@ -17,6 +19,9 @@ class ListView {
   int itemHeight = 16;
   bool hasScrollBar = false;     // WS_VSCROLL
   bool alwaysScrollBar = false;  // LBS_DISABLENOSCROLL: shown (disabled) even when not needed
+  // An owner-drawn list (LBS_OWNERDRAWFIXED, CBS_OWNERDRAWFIXED): draws one item in its
+  // rectangle, given its ODS_ state; the view then adds only the focus rectangle.
+  std::function<void(HDC, int index, const RECT&, UINT state)> drawItem;
 
   // The area the list occupies, in the coordinates its owner paints and hit-tests in.
   void SetArea(const RECT& area) { area_ = area; }
@@ -62,6 +67,10 @@ class ListView {
 // LB_GETCURSEL, LB_GETTOPINDEX, LB_GETITEMHEIGHT, LB_GETTEXT, LB_GETTEXTLEN and LB_GETITEMRECT.
 // The list box answers them so, and so does the combo box's dropped list, so that whoever sees
 // either can read it as a list. False for any other message.
+// Sends WM_DRAWITEM for item `index` of an owner-drawn list box or combo box to its parent.
+void SendDrawItem(HWND control, UINT controlType, HDC dc, int index, const RECT& item, UINT state,
+                  DWORD data);
+
 bool AnswerListQuery(const ListView& view, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT& result);
 

@@ -380,6 +380,14 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
       PaintScope paint(hwnd);
       UpdateArea(hwnd, s);
+      if (GetStyle(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+        s->view.drawItem = [hwnd, s](HDC dc, int index, const RECT& item, UINT state) {
+          SendDrawItem(hwnd, ODT_LISTBOX, dc, index, item, state,
+                       static_cast<DWORD>(s->view.model.Data(index)));
+        };
+      } else {
+        s->view.drawItem = nullptr;
+      }
       s->view.Paint(paint.dc(), FontOf(hwnd), s->focused, IsWindowEnabled(hwnd) != 0, LookOf(hwnd));
       return 0;
     }

@@ -1,5 +1,6 @@
 // MessageBox: a modal dialog built on the fly with an icon, the text and its buttons.
 #include "win16/user/dialogs/message_box.h"
+#include "win16/user/sound/system_sounds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -252,6 +253,8 @@ void BoxShown(HWND box, void* context) {
   info.buttons = setup->buttons;
   info.defaultButton = setup->defaultButton;
   RegisterMessageBoxWindow(info);
+  // The box sounds as it shows, with the sound of its icon.
+  PlaySystemSound(setup->style & MB_ICONMASK);
   int answer = RespondToMessageBox(info);
   if (answer && Has(setup, answer))
     EndDialog(box, answer);

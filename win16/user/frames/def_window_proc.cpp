@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "win16/gdi/gdi_internal.h"
+#include "win16/kernel/system_look.h"
 #include "win16/user/frames/frame_metrics.h"
 #include "win16/user/input/input_state.h"
 #include "win16/user/painting/painting_state.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/user_state.h"
 #include "win16/user/windows/window_record.h"
 
@@ -36,7 +38,8 @@ void StartDrag(Window& top) {
   s.dragWindow = top.handle;
   s.dragOffset = POINT{static_cast<int16_t>(at.x - o.x), static_cast<int16_t>(at.y - o.y)};
   s.dragIcon = HICON();
-  if (top.iconic) {
+  // A Windows 3.1 icon is dragged as its picture; a minimised caption bar moves itself.
+  if (top.iconic && !Windows95Look()) {
     HICON icon = ClassIcon(top);
     if (!icon)
       icon = HICON(static_cast<WORD>(SendMessage(top.handle, WM_QUERYDRAGICON, 0, 0)));
@@ -90,7 +93,10 @@ LRESULT NcLeftButtonDown(HWND hwnd, Window& w, int hit, LPARAM lParam) {
       SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
       return 0;
     case HTMINBUTTON:
-      if (w.style & WS_MINIMIZEBOX)
+      // A minimised caption bar shows the restore box there.
+      if (w.iconic)
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, lParam);
+      else if (w.style & WS_MINIMIZEBOX)
         SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
       return 0;
     case HTMAXBUTTON:
@@ -338,6 +344,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MessageBeep(UINT kind) {
-  (void)kind;
   ++State().beepCount;
+  PlaySystemSound(kind);
 }

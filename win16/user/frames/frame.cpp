@@ -86,8 +86,8 @@ int FrameHitTest(const Window& w, POINT screen) {
   RECT sr = ScreenRect(w);
   if (screen.x < sr.left || screen.x >= sr.right || screen.y < sr.top || screen.y >= sr.bottom)
     return HTNOWHERE;
-  if (w.iconic)
-    return HTCAPTION;
+  if (w.iconic && !Windows95Look())
+    return HTCAPTION;  // a desktop icon; in the Windows 95 look a caption bar with its boxes
   POINT p{static_cast<int16_t>(screen.x - sr.left), static_cast<int16_t>(screen.y - sr.top)};
   auto in = [&](const RECT& r) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -110,12 +110,14 @@ int FrameHitTest(const Window& w, POINT screen) {
 }
 
 void PaintFrame(Window& w) {
-  if (!IsVisibleChain(w) || w.iconic)
+  if (!IsVisibleChain(w))
     return;
   if (Windows95Look()) {
     PaintFrame95(w);
     return;
   }
+  if (w.iconic)
+    return;
   FrameMetrics f = ComputeFrame(w);
   if (f.border == 0 && !f.caption)
     return;

@@ -43,12 +43,59 @@ HICON CaptionIcon(HWND hwnd) {
   return LoadIcon(HINSTANCE(), IDI_APPLICATION);
 }
 
+// The boxes and the icon of a caption bar `h` high inside a frame of `border`: close at the
+// right, minimise and maximise before it as a pair (where `pair`), and the small icon at the left
+// (a dialog frame has none; its system menu is still there, from the keyboard).
+void PlaceCaptionParts(const Window& w, FrameMetrics& f, int width, int border, int h, bool pair) {
+  int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
+  int top = border + (h - bh) / 2;
+  int right = width - border - 2;
+  f.closeRect = R(right - bw, top, right, top + bh);
+  right -= bw + 2;
+  if (pair) {
+    f.maxRect = R(right - bw, top, right, top + bh);
+    f.minRect = R(right - 2 * bw, top, right - bw, top + bh);
+  }
+  if (HasCaptionIcon95(w)) {
+    int iconTop = border + (h - kSmallIcon) / 2;
+    f.sysMenuRect = R(border + 2, iconTop, border + 2 + kSmallIcon, iconTop + kSmallIcon);
+  }
+}
+
+// A minimised window: its caption bar in the fixed frame, the restore box where the minimise
+// box was, the maximise box (greyed where the window cannot be maximised) and the close box.
+FrameMetrics ComputeMinimized95(const Window& w) {
+  FrameMetrics f;
+  int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+  int border = GetSystemMetrics(SM_CXDLGFRAME);
+  f.border = border;
+  f.left = f.right = f.bottom = border;
+  f.top = std::max(border, height - border);  // no client area
+  f.caption = true;
+  f.captionRect = R(border, border, width - border, std::max(border, height - border));
+  if (!(w.style & WS_SYSMENU))
+    return f;
+  PlaceCaptionParts(w, f, width, border, f.captionRect.bottom - f.captionRect.top, true);
+  return f;
+}
+
 }  // namespace
 
+SIZE MinimizedBarSize() {
+  return SIZE{160, static_cast<int16_t>(2 * GetSystemMetrics(SM_CYDLGFRAME) +
+                                        GetSystemMetrics(SM_CYCAPTION) - 1)};
+}
+
+bool HasCaptionIcon95(const Window& w) {
+  if (w.exStyle & WS_EX_DLGMODALFRAME)
+    return false;
+  return !(IsDialogWindow(w) && (w.style & DS_MODALFRAME));
+}
+
 FrameMetrics ComputeFrame95(const Window& w) {
-  FrameMetrics f;
   if (w.iconic)
-    return f;
+    return ComputeMinimized95(w);
+  FrameMetrics f;
   int width = w.rect.right - w.rect.left;
   bool child = (w.style & WS_CHILD) != 0;
   int border = 0;
@@ -68,18 +115,8 @@ FrameMetrics ComputeFrame95(const Window& w) {
   f.top = border + h + 1;
   if (!(w.style & WS_SYSMENU))
     return f;  // no icon and no boxes: nothing to choose from
-  int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
-  int top = border + (h - bh) / 2;
-  int right = width - border - 2;
-  f.closeRect = R(right - bw, top, right, top + bh);
-  right -= bw + 2;
   // Minimise and maximise come as a pair: the one the styles do not allow is shown greyed.
-  if (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
-    f.maxRect = R(right - bw, top, right, top + bh);
-    f.minRect = R(right - 2 * bw, top, right - bw, top + bh);
-  }
-  int iconTop = border + (h - kSmallIcon) / 2;
-  f.sysMenuRect = R(border + 2, iconTop, border + 2 + kSmallIcon, iconTop + kSmallIcon);
+  PlaceCaptionParts(w, f, width, border, h, (w.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0);
   return f;
 }
 
@@ -127,9 +164,12 @@ void PaintFrame95(Window& w) {
                              SystemMenuCommandEnabled(win, SC_CLOSE));
     if (NonEmpty(f.maxRect))
       gdi::DrawCaptionButton(
-          dc, f.maxRect, win.zoomed ? gdi::CaptionButton::Restore : gdi::CaptionButton::Maximize,
+          dc, f.maxRect,
+          win.zoomed && !win.iconic ? gdi::CaptionButton::Restore : gdi::CaptionButton::Maximize,
           false, (win.style & WS_MAXIMIZEBOX) != 0);
-    if (NonEmpty(f.minRect))
+    if (NonEmpty(f.minRect) && win.iconic)
+      gdi::DrawCaptionButton(dc, f.minRect, gdi::CaptionButton::Restore, false, true);
+    else if (NonEmpty(f.minRect))
       gdi::DrawCaptionButton(dc, f.minRect, gdi::CaptionButton::Minimize, false,
                              (win.style & WS_MINIMIZEBOX) != 0);
   }

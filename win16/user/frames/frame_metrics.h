@@ -24,6 +24,12 @@ int FrameHitTest(const Window& w, POINT screen);
 void PaintFrame(Window& w);
 FrameMetrics ComputeFrame95(const Window& w);
 void PaintFrame95(Window& w);
+// The Windows 95 look has no desktop icons: a minimised window is its caption bar, this wide and
+// high, and the minimised windows stand side by side along the bottom of the desktop.
+SIZE MinimizedBarSize();
+// Whether the caption shows the small icon: not for a dialog frame (DS_MODALFRAME,
+// WS_EX_DLGMODALFRAME), which message boxes have too.
+bool HasCaptionIcon95(const Window& w);
 // Whether a window has the modal dialog frame (DS_MODALFRAME, WS_EX_DLGMODALFRAME, or a
 // dialog frame without a border).
 bool HasModalFrame(const Window& w);

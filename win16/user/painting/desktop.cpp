@@ -7,6 +7,7 @@
 
 #include "win16/gdi/gdi_internal.h"
 #include "win16/kernel/clock.h"
+#include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/input/host_close.h"
@@ -14,6 +15,7 @@
 #include "win16/user/painting/desktop.h"
 #include "win16/user/painting/host_window.h"
 #include "win16/user/painting/painting_state.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/user_state.h"
 #include "win16/user/windows/window_record.h"
 
@@ -242,7 +244,7 @@ void Compose(const RECT& area) {
     EnsureSurface(*w);
     RECT sr = ScreenRect(*w);
     Blit(fb, *w->surface, sr.left, sr.top, area);
-    if (w->iconic)
+    if (w->iconic && !Windows95Look())
       DrawIconTitle(fb, *w, area);
   }
   DrawCursor(fb, area);
@@ -352,7 +354,7 @@ void MarkDamage(const RECT& screen) {
 void MarkWindowDamage(const Window& w) {
   RECT sr = ScreenRect(w);
   MarkDamage(sr);
-  if (w.iconic) {
+  if (w.iconic && !Windows95Look()) {
     IconTitle title = LayoutIconTitle(w);
     if (!title.lines.empty())
       MarkDamage(title.box);
@@ -467,6 +469,7 @@ void CloseDesktop() {
   s.lastClickButton = 0;
   s.lastClickWasDouble = false;
   s.beepCount = 0;
+  ForgetSystemSounds();
   s.nextHandle = 0x0100;
   ResetCursors();
   ResetLook();

@@ -91,10 +91,11 @@ IconImage SystemIconImage(WORD id) {
       Box(img, 12, 22, 20, 24, 0x0000FF);
       break;
     }
-    default: {  // application: an empty window
-      Box(img, 1, 3, 31, 29, 0x000000);
+    default: {  // application: an empty window, its outline and title bar thick enough to stay
+                // a window when the caption shows it at half the size
+      Box(img, 0, 2, 32, 30, 0x000000);
       Box(img, 2, 4, 30, 28, 0xFFFFFF);
-      Box(img, 2, 4, 30, 8, 0x000080);
+      Box(img, 2, 4, 30, 12, 0x000080);
       break;
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "win16/gdi.h"
+#include "win16/kernel/system_look.h"
+#include "win16/user/frames/frame_metrics.h"
 #include "win16/user/input/input_state.h"
 #include "win16/user/painting/painting_state.h"
 #include "win16/user/user_state.h"
@@ -111,7 +113,32 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
   SendSizeAndMove(hwnd, sized, moved, sizeKind);
 }
 
+bool SlotTaken(const Window& self, const RECT& r) {
+  for (auto& [h, other] : State().windows)
+    if (other.get() != &self && other->iconic && other->rect.left == r.left &&
+        other->rect.top == r.top)
+      return true;
+  return false;
+}
+
+// Windows 95 without a taskbar: the minimised caption bars side by side from the bottom left,
+// a row above the last when the bottom one is full.
+RECT MinimizedBarSlot(const Window& self) {
+  SIZE bar = MinimizedBarSize();
+  int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  int perRow = std::max(1, sw / bar.cx);
+  for (int slot = 0; slot < 256; ++slot) {
+    int x = (slot % perRow) * bar.cx, y = sh - (slot / perRow + 1) * bar.cy;
+    RECT r = MakeRect(x, y, x + bar.cx, y + bar.cy);
+    if (!SlotTaken(self, r))
+      return r;
+  }
+  return MakeRect(0, sh - bar.cy, bar.cx, sh);
+}
+
 RECT IconSlot(const Window& self) {
+  if (Windows95Look())
+    return MinimizedBarSlot(self);
   int spacing = GetSystemMetrics(SM_CXICONSPACING);
   if (spacing <= 0)
     spacing = 64;
@@ -127,12 +154,7 @@ RECT IconSlot(const Window& self) {
     int rowHeight = std::max(icon + 28, static_cast<int>(GetSystemMetrics(SM_CYICONSPACING)));
     int y = sh - (slot / perRow) * rowHeight - (icon + 44);
     RECT r = MakeRect(x, y, x + icon, y + icon);
-    bool taken = false;
-    for (auto& [h, other] : State().windows)
-      if (other.get() != &self && other->iconic && other->rect.left == r.left &&
-          other->rect.top == r.top)
-        taken = true;
-    if (!taken)
+    if (!SlotTaken(self, r))
       return r;
   }
   return MakeRect(0, sh - icon, icon, sh);

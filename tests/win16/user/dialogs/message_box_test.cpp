@@ -85,6 +85,51 @@ TEST_F(MessageBoxTest, ButtonSetsIconsAndDefaults) {
   EXPECT_EQ(desktop_->Boxes().size(), 5u);
 }
 
+// Each box sounds with its icon's sound as it shows, and MessageBeep with its kind's; on the
+// headless desktop nothing is heard, but the sound asked for is seen.
+TEST_F(MessageBoxTest, EachStyleAsksForItsSound) {
+  struct Case {
+    UINT style;
+    const char* sound;
+  } cases[] = {
+      {MB_OK, "bell"},
+      {MB_OKCANCEL | MB_ICONHAND, "dialog-error"},
+      {MB_YESNO | MB_ICONQUESTION, "dialog-question"},
+      {MB_OK | MB_ICONEXCLAMATION, "dialog-warning"},
+      {MB_YESNOCANCEL | MB_ICONASTERISK | MB_DEFBUTTON2, "dialog-information"},
+      {MB_OK | MB_ICONSTOP | MB_TASKMODAL, "dialog-error"},
+  };
+  for (const Case& c : cases) {
+    int before = BeepCount();
+    size_t asked = SoundsAsked().size();
+    std::vector<std::string> whileUp;
+    Then([&] {
+      whileUp = SoundsAsked();
+      PushKey(VK_RETURN);
+    });
+    MessageBox(HWND(), "Text", "Cap", c.style);
+    EXPECT_EQ(whileUp.size(), asked + 1) << c.style;
+    std::vector<std::string> now = SoundsAsked();
+    // Asked for once, as the box showed; a box's sound is no MessageBeep.
+    EXPECT_EQ(std::vector<std::string>(now.begin() + static_cast<long>(asked), now.end()),
+              std::vector<std::string>{c.sound})
+        << c.style;
+    EXPECT_EQ(BeepCount(), before) << c.style;
+  }
+  const std::pair<UINT, const char*> beeps[] = {{0, "bell"},
+                                                {0xFFFF, "bell"},
+                                                {MB_ICONHAND, "dialog-error"},
+                                                {MB_ICONQUESTION, "dialog-question"},
+                                                {MB_ICONEXCLAMATION, "dialog-warning"},
+                                                {MB_ICONASTERISK, "dialog-information"}};
+  std::vector<std::string> expected = SoundsAsked();
+  for (auto [kind, sound] : beeps) {
+    MessageBeep(kind);
+    expected.emplace_back(sound);
+  }
+  EXPECT_EQ(SoundsAsked(), expected);
+}
+
 TEST_F(MessageBoxTest, NullCaptionReadsError) {
   desktop_->QueueBoxAnswer(IDOK);
   MessageBox(HWND(), "x", nullptr, MB_OK);
