@@ -447,7 +447,7 @@ TEST_F(FileDialogTest, ScreenshotsOfBothDialogsInEachLook) {
 struct CodePageNames {
   const char* label;
   int codePage;
-  std::vector<std::string> rootFolders;  // as listed in C:\ (sorted without case)
+  std::vector<std::string> rootFolders;  // the tree in C:\: the drive, then its folders
   std::string mixedFolder;               // "ünï ファーム" as shown
   std::vector<std::string> mixedFiles;  // "Téléchargements.hex" and "ünï ファーム.hex" as listed
   std::string mixedFile;                // "ünï ファーム.hex" as shown
@@ -540,10 +540,10 @@ INSTANTIATE_TEST_SUITE_P(
     CodePages, HostNamesDialogTest,
     ::testing::Values(CodePageNames{"1252",
                                     1252,
-                                    {"[______~1]", "[DUMP]", "[FW]",
-                                     "[T\xE9l\xE9"
-                                     "chargements]",
-                                     "[\xDCN\xCF___~1]"},
+                                    {"c:\\", "______~1", "DUMP", "FW",
+                                     "T\xE9l\xE9"
+                                     "chargements",
+                                     "\xDCN\xCF___~1"},
                                     "\xDCN\xCF___~1",
                                     {"T\xE9l\xE9"
                                      "chargements.hex",
@@ -554,9 +554,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Ökonomie.bin"},
                       CodePageNames{"932",
                                     932,
-                                    {"[_N_\x83t~1]", "[DUMP]", "[FW]", "[T_L_CH~1]",
-                                     "[\x84"
-                                     "D\x84\x80\x84{\x84\x85\x84}\x84u\x84~\x84\x84\x84\x8D]"},
+                                    {"c:\\", "_N_\x83t~1", "DUMP", "FW", "T_L_CH~1",
+                                     "\x84"
+                                     "D\x84\x80\x84{\x84\x85\x84}\x84u\x84~\x84\x84\x84\x8D"},
                                     "_N_\x83t~1",
                                     {"_N_\x83t~1.HEX", "T_L_CH~1.HEX"},
                                     "_N_\x83t~1.HEX",
