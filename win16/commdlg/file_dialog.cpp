@@ -17,6 +17,7 @@
 #include "win16/commdlg/list_pictures.h"
 #include "win16/kernel.h"
 #include "win16/kernel/dos_path.h"
+#include "win16/kernel/host_names.h"
 #include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/user.h"
@@ -94,8 +95,9 @@ std::string DriveItem(char letter) {
 }
 
 // A drive's volume label, as the drives list shows it after the letter: the name of the host
-// folder behind the drive, in lower case, at most as long as a label (11 characters; a
-// double-byte character of code page 932 is kept whole or left out). Empty for the host's root.
+// folder behind the drive (in the code page), in lower case, at most as long as a label (11
+// characters; a double-byte character of code page 932 is kept whole or left out). Empty for the
+// host's root.
 std::string DriveLabel(char letter) {
   std::optional<std::string> host = DriveFolder(letter);
   if (!host)
@@ -103,7 +105,11 @@ std::string DriveLabel(char letter) {
   std::string folder = *host;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   size_t slash = folder.find_last_of('/');
-  std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  if (slash == std::string::npos || slash + 1 == folder.size())
+    return {};
+  // The folder's name as the dialogs show it everywhere: in the code page, or its alias.
+  std::string name =
+      ShownHostName(slash == 0 ? "/" : folder.substr(0, slash), folder.substr(slash + 1));
   std::string label;
   for (size_t i = 0; i < name.size();) {
     auto b = static_cast<unsigned char>(name[i]);
