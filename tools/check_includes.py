@@ -43,16 +43,16 @@ MAY_USE = {
 
 # Headers that only their own library includes (its tests too: they are not checked here).
 PRIVATE = {
-    'win16/kernel/memory_testing.h',
-    'win16/kernel/proc_instance_testing.h',
-    'win16/gdi/gdi_state.h',
-    'win16/gdi/real_font.h',
-    'win16/user/user_state.h',
-    'win16/user/windows/window_record.h',
-    'win16/user/input/input_state.h',
-    'win16/user/painting/painting_state.h',
-    'win16/user/frames/frame_metrics.h',
-    'win16/user/dialogs/dialog_internal.h',
+    'win16/kernel/private/memory_testing.h',
+    'win16/kernel/private/proc_instance_testing.h',
+    'win16/gdi/private/gdi_state.h',
+    'win16/gdi/private/real_font.h',
+    'win16/user/private/user_state.h',
+    'win16/user/private/window_record.h',
+    'win16/user/private/input_state.h',
+    'win16/user/private/painting_state.h',
+    'win16/user/private/frame_metrics.h',
+    'win16/user/private/dialog_internal.h',
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -1,6 +1,6 @@
 // The one place where a display backend is chosen by name.
 #include "win16/display/backend.h"
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 #include "win16/display/sdl/sdl_backend.h"
 
 namespace win16::display {

@@ -1,5 +1,5 @@
 // The headless display: framebuffer copies of the damage, the input queue, backend choice.
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/input/host_close.h"
-#include "win16/user/input/input_state.h"
 #include "win16/user/painting/desktop.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/input_state.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 
