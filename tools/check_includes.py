@@ -2,6 +2,8 @@
 # The include rules between the layers, checked by the build before anything compiles: the
 # updater sees only the API headers, each win16 library includes only the libraries below it
 # (and what a side library declares for others), a library's private headers stay in it.
+# Includes are read in both spellings ("..." and <...>) and resolved to the file they name, so a
+# relative path ("../../win16/kernel/clock.h") is judged by the header it reaches.
 # usage: check_includes.py SOURCE_DIR   (prints each broken rule and exits 1)
 import os
 import re
@@ -41,21 +43,18 @@ MAY_USE = {
     'tests/resources': ['formats', 'testing'],
 }
 
-# Headers that only their own library includes (its tests too: they are not checked here).
-PRIVATE = {
-    'win16/kernel/private/memory_testing.h',
-    'win16/kernel/private/proc_instance_testing.h',
-    'win16/gdi/private/gdi_state.h',
-    'win16/gdi/private/real_font.h',
-    'win16/user/private/user_state.h',
-    'win16/user/private/window_record.h',
-    'win16/user/private/input_state.h',
-    'win16/user/private/painting_state.h',
-    'win16/user/private/frame_metrics.h',
-    'win16/user/private/dialog_internal.h',
+# A library's private headers sit in its private/ folder (win16/gdi/private/...): only that
+# library includes them, and the parts named here. The build keeps those folders off the other
+# libraries' include path too (cmake/Win16.cmake; PRIVATE_OF in win16_library() says the same).
+PRIVATE_FOLDER = 'private'
+REACHES_PRIVATE = {
+    # The platform hooks set up the kernel's memory and module instances for tests.
+    'win16/testing': {'kernel'},
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# #include "name" or #include <name>, as the preprocessor reads them.
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
+TOP_FOLDERS = ('src', 'win16', 'tests', 'tools', 'bench')
 
 
 def part_of(path):
@@ -65,27 +64,49 @@ def part_of(path):
     return None
 
 
-def allowed(part, header, api):
-    if header in api:
-        return True
+def resolve(root, source, delimiter, name):
+    """The file of the tree that an include names, as a path from the tree's root, found as the
+    compiler finds it: "name" first beside the including file, then (and <name> at once) in the
+    API directory, the tree's root and the updater's folder. None for a header from outside
+    the tree (the C++ library, SDL, FreeType, ...)."""
+    bases = ([os.path.dirname(source)] if delimiter == '"' else []) + ['win16/include', '', 'src']
+    for base in bases:
+        path = os.path.normpath(os.path.join(base, name))
+        if not path.startswith('..') and os.path.isfile(os.path.join(root, path)):
+            return path
+    # A header that does not exist (yet): judged by its spelling, a relative one from the file.
+    path = os.path.normpath(os.path.join(os.path.dirname(source), name) if name.startswith('.')
+                            else name)
+    return path if path.split('/')[0] in TOP_FOLDERS else None
+
+
+def private_to(header):
+    """The library whose private header this is, or None."""
+    parts = header.split('/')
+    if len(parts) > 3 and parts[0] == 'win16' and parts[2] == PRIVATE_FOLDER:
+        return parts[1]
+    return None
+
+
+def allowed(part, header):
+    if header.startswith('win16/include/'):
+        return True  # the API, for everyone
+    top = header.split('/')[0]
     if part == 'src':
-        # The updater's own headers are named from src/ (frame/..., ui/...).
-        return not header.startswith(('win16/', 'tests/', 'tools/', 'bench/'))
-    if part.startswith('tests/') and not header.startswith('win16/'):
-        return not header.startswith(('tools/', 'bench/'))  # the updater's and the tests' own
-    if not header.startswith('win16/'):
+        return top == 'src'  # the updater's own headers
+    if part.startswith('tests/') and top != 'win16':
+        return top in ('src', 'tests')  # the updater's and the tests' own
+    if top != 'win16':
         # Another top folder of the tree only from inside that part (a tool's own headers).
-        ours = header.split('/')[0] in ('src', 'tests', 'tools', 'bench')
-        return not ours or header.startswith(part + '/')
+        return header.startswith(part + '/')
     library = header.split('/')[1]
-    own = part.startswith('win16/') and part.split('/')[1] == library
-    if own:
+    if part.startswith('win16/') and part.split('/')[1] == library:
         return True
+    if private_to(header):
+        return library in REACHES_PRIVATE.get(part, ())
     rules = MAY_USE[part]
     if rules == ALL:
         return True
-    if header in PRIVATE:
-        return False
     for rule in rules:
         if rule == library:
             return True
@@ -96,7 +117,6 @@ def allowed(part, header, api):
 
 def main():
     root = sys.argv[1]
-    api = {'win16/' + name for name in os.listdir(os.path.join(root, 'win16/include/win16'))}
     broken = []
     for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources'):
         for folder, _, files in os.walk(os.path.join(root, top)):
@@ -108,10 +128,15 @@ def main():
                 if part is None:
                     continue
                 text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
-                for header in INCLUDE.findall(text):
-                    if not allowed(part, header, api):
-                        broken.append('%s: includes "%s", which %s may not use' %
-                                      (path, header, part))
+                for delimiter, spelling in INCLUDE.findall(text):
+                    header = resolve(root, path, delimiter, spelling)
+                    if header is not None and not allowed(part, header):
+                        spelled = ('"%s"' if delimiter == '"' else '<%s>') % spelling
+                        shown = spelled if header == spelling else '%s (%s)' % (spelled, header)
+                        owner = private_to(header)
+                        why = ('private to win16/' + owner if owner else
+                               'which %s may not use' % part)
+                        broken.append('%s: includes %s, %s' % (path, shown, why))
     for line in broken:
         print(line, file=sys.stderr)
     if broken:
