@@ -13,4 +13,8 @@ std::unique_ptr<Backend> CreateBackend(const std::string& name) {
   return nullptr;
 }
 
+std::unique_ptr<Backend> CreateFallbackBackend() {
+  return std::make_unique<HeadlessBackend>();
+}
+
 }  // namespace win16::display

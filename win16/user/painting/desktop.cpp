@@ -326,7 +326,7 @@ void EnsureDesktop() {
   // A window made before the entry opened a display (a unit test, a tool) lives on a headless
   // desktop of the profile's size.
   const SystemProfile& p = GetSystemProfile();
-  OpenDesktopWith(display::CreateBackend("headless"), p.width > 0 ? p.width : 640,
+  OpenDesktopWith(display::CreateFallbackBackend(), p.width > 0 ? p.width : 640,
                   p.height > 0 ? p.height : 480, 1);
 }
 
