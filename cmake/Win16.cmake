@@ -47,6 +47,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE WIN16_RULED_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
   ${PROJECT_SOURCE_DIR}/win16/*.cpp ${PROJECT_SOURCE_DIR}/win16/*.h
+  ${PROJECT_SOURCE_DIR}/win16/CMakeLists.txt
   ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
   ${PROJECT_SOURCE_DIR}/tests/src/*.cpp ${PROJECT_SOURCE_DIR}/tests/src/*.h
   ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp ${PROJECT_SOURCE_DIR}/tests/resources/*.cpp
@@ -62,7 +63,7 @@ add_custom_target(include_rules DEPENDS ${PROJECT_BINARY_DIR}/include_rules.chec
 # win16_library(TARGET [PRIVATE_OF library...]): the include directories of the win16 library
 # in the calling folder (win16/LIBRARY), as above, and the rules checked before it compiles.
 # PRIVATE_OF names other libraries whose private headers it may include as well (say why in
-# the call; tools/check_includes.py has the same in REACHES_PRIVATE).
+# the call; tools/check_includes.py reads the same list from here).
 function(win16_library target)
   cmake_parse_arguments(L "" "" "PRIVATE_OF" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

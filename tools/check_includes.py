@@ -44,13 +44,11 @@ MAY_USE = {
 }
 
 # A library's private headers sit in its private/ folder (win16/gdi/private/...): only that
-# library includes them, and the parts named here. The build keeps those folders off the other
-# libraries' include path too (cmake/Win16.cmake; PRIVATE_OF in win16_library() says the same).
+# library includes them, and a library whose CMakeLists.txt names it in PRIVATE_OF of its
+# win16_library() call, as the build reads it too: the build keeps those folders off every other
+# library's include path (cmake/Win16.cmake).
 PRIVATE_FOLDER = 'private'
-REACHES_PRIVATE = {
-    # The platform hooks set up the kernel's memory and module instances for tests.
-    'win16/testing': {'kernel'},
-}
+PRIVATE_OF = re.compile(r'win16_library\(\s*\S+\s+PRIVATE_OF\s+([^)]*)\)')
 
 # #include "name" or #include <name>, as the preprocessor reads them.
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
@@ -88,7 +86,20 @@ def private_to(header):
     return None
 
 
-def allowed(part, header):
+def reaches_private(root):
+    """For each win16 library, the other libraries whose private headers it may include."""
+    reach = {}
+    win16 = os.path.join(root, 'win16')
+    for library in sorted(os.listdir(win16)) if os.path.isdir(win16) else []:
+        listing = os.path.join(win16, library, 'CMakeLists.txt')
+        if os.path.isfile(listing):
+            found = PRIVATE_OF.search(open(listing, encoding='utf-8').read())
+            if found:
+                reach['win16/' + library] = set(found.group(1).split())
+    return reach
+
+
+def allowed(part, header, reach):
     if header.startswith('win16/include/'):
         return True  # the API, for everyone
     top = header.split('/')[0]
@@ -103,7 +114,7 @@ def allowed(part, header):
     if part.startswith('win16/') and part.split('/')[1] == library:
         return True
     if private_to(header):
-        return library in REACHES_PRIVATE.get(part, ())
+        return library in reach.get(part, ())
     rules = MAY_USE[part]
     if rules == ALL:
         return True
@@ -118,6 +129,7 @@ def allowed(part, header):
 def main():
     root = sys.argv[1]
     broken = []
+    reach = reaches_private(root)
     for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources'):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -130,7 +142,7 @@ def main():
                 text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
                 for delimiter, spelling in INCLUDE.findall(text):
                     header = resolve(root, path, delimiter, spelling)
-                    if header is not None and not allowed(part, header):
+                    if header is not None and not allowed(part, header, reach):
                         spelled = ('"%s"' if delimiter == '"' else '<%s>') % spelling
                         shown = spelled if header == spelling else '%s (%s)' % (spelled, header)
                         owner = private_to(header)

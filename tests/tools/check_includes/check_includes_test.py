@@ -25,7 +25,8 @@ BROKEN = [
     # Private headers stay in their library, relative spellings included.
     'win16/drivers/driver_setup.cpp: includes "../user/private/window_record.h" '
     '(win16/user/private/window_record.h), private to win16/user',
-    # The test API reaches every library's public headers but only the kernel's private ones.
+    # The test API reaches every library's public headers, but of the private ones only the
+    # kernel's, which its CMakeLists.txt names.
     'win16/testing/hooks.h: includes <win16/gdi/private/gdi_state.h>, private to win16/gdi',
     'tests/src/scsi/bus_scan_test.cpp: includes "win16/user/private/window_record.h", '
     'private to win16/user',
