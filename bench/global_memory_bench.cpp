@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "win16/kernel.h"
-#include "win16/kernel/memory_testing.h"
+#include "win16/kernel/private/memory_testing.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "ui/main_dialog.h"
 #include "ui/percent_graph.h"
 #include "ui/progress.h"
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/dialogs/box_responder.h"

@@ -15,10 +15,31 @@ function(win16_test name)
 endfunction()
 
 # The API headers (win16/include): all that the updater in src/ may include. A win16 library
-# publishes only these and reaches the tree root (its own and the lower layers' headers) for its
-# own sources alone, so a private header included from src/ does not compile;
+# publishes only these, so a platform header included from src/ does not compile;
 # tools/check_includes.py holds the finer rules between the libraries.
 set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include)
+
+# What a win16 library's own sources see of the others: win16/ as in the tree but for the
+# libraries' private/ folders, as links in the build folder (include_view/public/win16/...),
+# and its own private/ folder beside it (include_view/LIBRARY/win16/LIBRARY/private). So
+# another library's private header does not compile, however it is spelled from the include
+# path ("win16/gdi/private/gdi_state.h" or <...>); tools/check_includes.py catches the spellings
+# relative to the including file. The links follow the tree whenever cmake runs, and cmake runs
+# again when a library's top folder gains or loses an entry.
+set(WIN16_INCLUDE_VIEW ${PROJECT_BINARY_DIR}/include_view)
+file(GLOB win16_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/win16/*/*)
+file(REMOVE_RECURSE ${WIN16_INCLUDE_VIEW})
+foreach(entry IN LISTS win16_entries)
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${entry})
+  if(path MATCHES "^win16/([^/]+)/private$")
+    set(link ${WIN16_INCLUDE_VIEW}/${CMAKE_MATCH_1}/${path})
+  else()
+    set(link ${WIN16_INCLUDE_VIEW}/public/${path})
+  endif()
+  get_filename_component(folder ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(CREATE_LINK ${entry} ${link} SYMBOLIC)
+endforeach()
 
 # The include rules between the layers (tools/check_includes.py), checked again whenever a
 # source changes and before any library of the tree compiles: a broken rule fails the build.
@@ -26,6 +47,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE WIN16_RULED_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
   ${PROJECT_SOURCE_DIR}/win16/*.cpp ${PROJECT_SOURCE_DIR}/win16/*.h
+  ${PROJECT_SOURCE_DIR}/win16/CMakeLists.txt
   ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
   ${PROJECT_SOURCE_DIR}/tests/src/*.cpp ${PROJECT_SOURCE_DIR}/tests/src/*.h
   ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp ${PROJECT_SOURCE_DIR}/tests/resources/*.cpp
@@ -38,10 +60,19 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/include_rules.checked
   VERBATIM)
 add_custom_target(include_rules DEPENDS ${PROJECT_BINARY_DIR}/include_rules.checked)
 
-# win16_library(TARGET): the include directories of a win16 library, as above, and the rules
-# checked before it compiles.
+# win16_library(TARGET [PRIVATE_OF library...]): the include directories of the win16 library
+# in the calling folder (win16/LIBRARY), as above, and the rules checked before it compiles.
+# PRIVATE_OF names other libraries whose private headers it may include as well (say why in
+# the call; tools/check_includes.py reads the same list from here).
 function(win16_library target)
-  target_include_directories(${target} PUBLIC ${WIN16_INCLUDE} PRIVATE ${PROJECT_SOURCE_DIR})
+  cmake_parse_arguments(L "" "" "PRIVATE_OF" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^win16/" "" library ${folder})
+  set(views ${WIN16_INCLUDE_VIEW}/public)
+  foreach(name IN ITEMS ${library} ${L_PRIVATE_OF})
+    list(APPEND views ${WIN16_INCLUDE_VIEW}/${name})
+  endforeach()
+  target_include_directories(${target} PUBLIC ${WIN16_INCLUDE} PRIVATE ${views})
   add_dependencies(${target} include_rules)
 endfunction()
 

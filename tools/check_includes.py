@@ -2,6 +2,8 @@
 # The include rules between the layers, checked by the build before anything compiles: the
 # updater sees only the API headers, each win16 library includes only the libraries below it
 # (and what a side library declares for others), a library's private headers stay in it.
+# Includes are read in both spellings ("..." and <...>) and resolved to the file they name, so a
+# relative path ("../../win16/kernel/clock.h") is judged by the header it reaches.
 # usage: check_includes.py SOURCE_DIR   (prints each broken rule and exits 1)
 import os
 import re
@@ -41,21 +43,16 @@ MAY_USE = {
     'tests/resources': ['formats', 'testing'],
 }
 
-# Headers that only their own library includes (its tests too: they are not checked here).
-PRIVATE = {
-    'win16/kernel/memory_testing.h',
-    'win16/kernel/proc_instance_testing.h',
-    'win16/gdi/gdi_state.h',
-    'win16/gdi/real_font.h',
-    'win16/user/user_state.h',
-    'win16/user/windows/window_record.h',
-    'win16/user/input/input_state.h',
-    'win16/user/painting/painting_state.h',
-    'win16/user/frames/frame_metrics.h',
-    'win16/user/dialogs/dialog_internal.h',
-}
+# A library's private headers sit in its private/ folder (win16/gdi/private/...): only that
+# library includes them, and a library whose CMakeLists.txt names it in PRIVATE_OF of its
+# win16_library() call, as the build reads it too: the build keeps those folders off every other
+# library's include path (cmake/Win16.cmake).
+PRIVATE_FOLDER = 'private'
+PRIVATE_OF = re.compile(r'win16_library\(\s*\S+\s+PRIVATE_OF\s+([^)]*)\)')
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# #include "name" or #include <name>, as the preprocessor reads them.
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.M)
+TOP_FOLDERS = ('src', 'win16', 'tests', 'tools', 'bench')
 
 
 def part_of(path):
@@ -65,27 +62,62 @@ def part_of(path):
     return None
 
 
-def allowed(part, header, api):
-    if header in api:
-        return True
+def resolve(root, source, delimiter, name):
+    """The file of the tree that an include names, as a path from the tree's root, found as the
+    compiler finds it: "name" first beside the including file, then (and <name> at once) in the
+    API directory, the tree's root and the updater's folder. None for a header from outside
+    the tree (the C++ library, SDL, FreeType, ...)."""
+    bases = ([os.path.dirname(source)] if delimiter == '"' else []) + ['win16/include', '', 'src']
+    for base in bases:
+        path = os.path.normpath(os.path.join(base, name))
+        if not path.startswith('..') and os.path.isfile(os.path.join(root, path)):
+            return path
+    # A header that does not exist (yet): judged by its spelling, a relative one from the file.
+    path = os.path.normpath(os.path.join(os.path.dirname(source), name) if name.startswith('.')
+                            else name)
+    return path if path.split('/')[0] in TOP_FOLDERS else None
+
+
+def private_to(header):
+    """The library whose private header this is, or None."""
+    parts = header.split('/')
+    if len(parts) > 3 and parts[0] == 'win16' and parts[2] == PRIVATE_FOLDER:
+        return parts[1]
+    return None
+
+
+def reaches_private(root):
+    """For each win16 library, the other libraries whose private headers it may include."""
+    reach = {}
+    win16 = os.path.join(root, 'win16')
+    for library in sorted(os.listdir(win16)) if os.path.isdir(win16) else []:
+        listing = os.path.join(win16, library, 'CMakeLists.txt')
+        if os.path.isfile(listing):
+            found = PRIVATE_OF.search(open(listing, encoding='utf-8').read())
+            if found:
+                reach['win16/' + library] = set(found.group(1).split())
+    return reach
+
+
+def allowed(part, header, reach):
+    if header.startswith('win16/include/'):
+        return True  # the API, for everyone
+    top = header.split('/')[0]
     if part == 'src':
-        # The updater's own headers are named from src/ (frame/..., ui/...).
-        return not header.startswith(('win16/', 'tests/', 'tools/', 'bench/'))
-    if part.startswith('tests/') and not header.startswith('win16/'):
-        return not header.startswith(('tools/', 'bench/'))  # the updater's and the tests' own
-    if not header.startswith('win16/'):
+        return top == 'src'  # the updater's own headers
+    if part.startswith('tests/') and top != 'win16':
+        return top in ('src', 'tests')  # the updater's and the tests' own
+    if top != 'win16':
         # Another top folder of the tree only from inside that part (a tool's own headers).
-        ours = header.split('/')[0] in ('src', 'tests', 'tools', 'bench')
-        return not ours or header.startswith(part + '/')
+        return header.startswith(part + '/')
     library = header.split('/')[1]
-    own = part.startswith('win16/') and part.split('/')[1] == library
-    if own:
+    if part.startswith('win16/') and part.split('/')[1] == library:
         return True
+    if private_to(header):
+        return library in reach.get(part, ())
     rules = MAY_USE[part]
     if rules == ALL:
         return True
-    if header in PRIVATE:
-        return False
     for rule in rules:
         if rule == library:
             return True
@@ -96,8 +128,8 @@ def allowed(part, header, api):
 
 def main():
     root = sys.argv[1]
-    api = {'win16/' + name for name in os.listdir(os.path.join(root, 'win16/include/win16'))}
     broken = []
+    reach = reaches_private(root)
     for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources'):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -108,10 +140,15 @@ def main():
                 if part is None:
                     continue
                 text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
-                for header in INCLUDE.findall(text):
-                    if not allowed(part, header, api):
-                        broken.append('%s: includes "%s", which %s may not use' %
-                                      (path, header, part))
+                for delimiter, spelling in INCLUDE.findall(text):
+                    header = resolve(root, path, delimiter, spelling)
+                    if header is not None and not allowed(part, header, reach):
+                        spelled = ('"%s"' if delimiter == '"' else '<%s>') % spelling
+                        shown = spelled if header == spelling else '%s (%s)' % (spelled, header)
+                        owner = private_to(header)
+                        why = ('private to win16/' + owner if owner else
+                               'which %s may not use' % part)
+                        broken.append('%s: includes %s, %s' % (path, shown, why))
     for line in broken:
         print(line, file=sys.stderr)
     if broken:

@@ -12,7 +12,7 @@
 #include "tests/fuzz/support/program_instance.h"
 #include "tests/fuzz/support/scratch_drive.h"
 #include "win16/kernel.h"
-#include "win16/kernel/memory_testing.h"
+#include "win16/kernel/private/memory_testing.h"
 
 namespace {
 

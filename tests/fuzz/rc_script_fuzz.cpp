@@ -15,7 +15,7 @@
 #include "tools/rc/script_parser.h"
 #include "tools/rc/table_writer.h"
 #include "win16/formats/dialog_template.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::ifstream icon(FUZZ_SOURCE_DIR "/src/resources/zelnorak.ico", std::ios::binary);

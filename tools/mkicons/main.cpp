@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tools/mkicons/icon_scale.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 
 namespace {
 

@@ -78,5 +78,8 @@ class Backend {
 
 // The one place where a backend is chosen: "sdl" or "headless". Null when it cannot open.
 std::unique_ptr<Backend> CreateBackend(const std::string& name);
+// The backend of a desktop that a window needs before the entry opened a display (a unit test,
+// a tool): chosen in the same place, and never null.
+std::unique_ptr<Backend> CreateFallbackBackend();
 
 }  // namespace win16::display

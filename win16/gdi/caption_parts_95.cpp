@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/kernel.h"
 

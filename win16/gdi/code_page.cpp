@@ -6,8 +6,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "win16/gdi/gdi_internal.h"
-#include "win16/gdi/real_font.h"
+#include "win16/gdi/platform_gdi.h"
+#include "win16/gdi/private/real_font.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/text.h"
 

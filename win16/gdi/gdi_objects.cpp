@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "win16/gdi/gdi_state.h"
-#include "win16/gdi/real_font.h"
+#include "win16/gdi/private/gdi_state.h"
+#include "win16/gdi/private/real_font.h"
 #include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 

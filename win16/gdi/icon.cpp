@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "win16/gdi/gdi_state.h"
+#include "win16/gdi/private/gdi_state.h"
 
 namespace win16::gdi {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_profile.h"
 
 namespace win16::gdi {

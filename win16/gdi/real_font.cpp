@@ -1,5 +1,5 @@
 // Host fonts: fontconfig picks the file for a LOGFONT, FreeType renders it monochrome and hinted.
-#include "win16/gdi/real_font.h"
+#include "win16/gdi/private/real_font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -2,7 +2,7 @@
 // changes to it.
 #include <array>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_look.h"
 
 namespace win16::gdi {

@@ -1,6 +1,6 @@
 // System metrics: the values of a 640 x 480 VGA desktop, in the look the system has. The frame
 // and caption metrics change together with the look, so layouts computed from them stay right.
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 

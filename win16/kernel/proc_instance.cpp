@@ -1,6 +1,6 @@
 // MakeProcInstance and FreeProcInstance: callbacks need no thunk here, but instances are counted.
 #include "win16/kernel.h"
-#include "win16/kernel/proc_instance_testing.h"
+#include "win16/kernel/private/proc_instance_testing.h"
 
 namespace {
 

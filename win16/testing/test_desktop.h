@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "win16/automation/input_injection.h"
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 #include "win16/gdi/surface.h"
 #include "win16/user.h"
 #include "win16/user/dialogs/box_responder.h"

@@ -1,5 +1,5 @@
 // The headless display: framebuffer copies of the damage, the input queue, backend choice.
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,10 @@ TEST(HeadlessBackendTest, CreateBackendChoosesByName) {
   EXPECT_STREQ(headless->Name(), "headless");
   EXPECT_EQ(CreateBackend("vga"), nullptr);
   EXPECT_EQ(CreateBackend(""), nullptr);
+  // A desktop opened before any display gets the headless one, chosen in the same place.
+  auto fallback = CreateFallbackBackend();
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_STREQ(fallback->Name(), "headless");
 }
 
 TEST(HeadlessBackendTest, PresentCopiesOnlyTheDamage) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/system_profile.h"
 

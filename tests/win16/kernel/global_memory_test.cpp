@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "win16/kernel.h"
-#include "win16/kernel/memory_testing.h"
+#include "win16/kernel/private/memory_testing.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "win16/kernel.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/modules.h"
-#include "win16/kernel/proc_instance_testing.h"
+#include "win16/kernel/private/proc_instance_testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "test_window.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/testing/system_look.h"
 #include "win16/user/frames/look.h"
 #include "win16/user/input/idle.h"

@@ -4,7 +4,7 @@
 #include "win16/user/painting/host_window.h"
 
 #include "test_window.h"
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 #include "win16/user/painting/desktop.h"
 
 namespace win16::test {

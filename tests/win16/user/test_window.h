@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 

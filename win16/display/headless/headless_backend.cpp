@@ -1,5 +1,5 @@
 // The headless display: the presented framebuffer kept in memory and a queue of pushed input.
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 
 #include <algorithm>
 #include <cstring>

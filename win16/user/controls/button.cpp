@@ -1,7 +1,7 @@
 // The BUTTON control: push and default push buttons, check boxes, radio buttons, group boxes.
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
-#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/private/dialog_internal.h"
 
 namespace win16::user {
 

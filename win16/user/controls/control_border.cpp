@@ -1,7 +1,7 @@
 // A control's own border: a line, or the sunken field of the 3-D look.
 #include "win16/user/controls/control_border.h"
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/user.h"
 #include "win16/user/frames/look.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 
 namespace win16::user {
 

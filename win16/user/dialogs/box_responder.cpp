@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "win16/user/dialogs/box_responder.h"
-#include "win16/user/user_state.h"
+#include "win16/user/private/user_state.h"
 
 namespace win16::user {
 

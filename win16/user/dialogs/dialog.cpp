@@ -9,13 +9,13 @@
 
 #include "win16/formats/dialog_template.h"
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 #include "win16/user/controls/control_classes.h"
-#include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/dialogs/message_box.h"
 #include "win16/user/frames/look.h"
+#include "win16/user/private/dialog_internal.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::user {

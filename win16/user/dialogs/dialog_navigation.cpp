@@ -4,7 +4,7 @@
 
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/private/dialog_internal.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::user {

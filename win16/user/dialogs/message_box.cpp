@@ -13,8 +13,8 @@
 #include "win16/kernel.h"
 #include "win16/kernel/modules.h"
 #include "win16/user/controls/control_common.h"
-#include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/frames/look.h"
+#include "win16/user/private/dialog_internal.h"
 #include "win16/user/windows/first_use.h"
 #include "win16/user/windows/window.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/user.h"
 #include "win16/user/dialogs/box_responder.h"
 

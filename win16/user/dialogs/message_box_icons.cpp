@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user/painting/icon_canvas.h"
 

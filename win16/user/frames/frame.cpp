@@ -3,12 +3,12 @@
 // Windows 3.1 look; the Windows 95 look's are in frame_95.cpp, chosen here.
 #include <algorithm>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/kernel/system_look.h"
-#include "win16/user/frames/frame_metrics.h"
 #include "win16/user/frames/look.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/frame_metrics.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -3,11 +3,11 @@
 // at the right; measured and painted here, hit-tested with the Windows 3.1 frames in frame.cpp.
 #include <algorithm>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/style_painter.h"
-#include "win16/user/frames/frame_metrics.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/frame_metrics.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

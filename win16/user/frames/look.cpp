@@ -2,12 +2,12 @@
 // instances the 3-D controls library registered; the system dialogs' look and font.
 #include <set>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user/frames/look.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16 {
 

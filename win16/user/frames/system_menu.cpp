@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/gdi/style_painter.h"
 #include "win16/kernel/system_look.h"
-#include "win16/user/frames/frame_metrics.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/frame_metrics.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -10,11 +10,11 @@
 #include "win16/kernel/wait.h"
 #include "win16/user/input/host_close.h"
 #include "win16/user/input/idle.h"
-#include "win16/user/input/input_state.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/user_state.h"
+#include "win16/user/private/input_state.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 #include "win16/user/windows/first_use.h"
-#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 

@@ -5,19 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
 #include "win16/user/input/host_close.h"
-#include "win16/user/input/input_state.h"
 #include "win16/user/painting/desktop.h"
 #include "win16/user/painting/host_window.h"
-#include "win16/user/painting/painting_state.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 #include "win16/user/sound/system_sounds.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
 
 namespace win16::user {
 
@@ -329,7 +328,7 @@ void EnsureDesktop() {
   // A window made before the entry opened a display (a unit test, a tool) lives on a headless
   // desktop of the profile's size.
   const SystemProfile& p = GetSystemProfile();
-  OpenDesktopWith(display::CreateBackend("headless"), p.width > 0 ? p.width : 640,
+  OpenDesktopWith(display::CreateFallbackBackend(), p.width > 0 ? p.width : 640,
                   p.height > 0 ? p.height : 480, 1);
 }
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "win16/gdi/code_page.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/painting/desktop.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 
 namespace win16::user {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/kernel.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -2,7 +2,7 @@
 #include "win16/user/windows/first_use.h"
 
 #include "win16/user/dialogs/box_responder.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 namespace {

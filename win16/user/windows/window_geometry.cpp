@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include "win16/gdi.h"
-#include "win16/user/dialogs/dialog_internal.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/dialog_internal.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -3,7 +3,7 @@
 
 #include "win16/user/windows/window_procs.h"
 #include "win16/gdi.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -2,9 +2,9 @@
 // indexes.
 
 #include "win16/gdi.h"
-#include "win16/user/painting/painting_state.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/window_record.h"
 #include "win16/user/windows/window_procs.h"
-#include "win16/user/windows/window_record.h"
 
 using namespace win16::user;
 

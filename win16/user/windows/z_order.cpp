@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "win16/gdi.h"
-#include "win16/user/dialogs/dialog_internal.h"
-#include "win16/user/painting/painting_state.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/dialog_internal.h"
+#include "win16/user/private/painting_state.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "win16/display/headless_backend.h"
+#include "win16/display/headless/headless_backend.h"
 #include "win16/gdi/png_io.h"
 #include "win16/kernel.h"
 #include "win16/kernel/app_instance.h"
 #include "win16/kernel/clock.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
-#include "win16/user/dialogs/dialog_internal.h"
 #include "win16/user/input/idle.h"
+#include "win16/user/private/dialog_internal.h"
 
 extern const win16::ResourceTable dialogTestResources;
 

@@ -7,11 +7,11 @@
 
 #include "tests/win16/user/dialogs/template_builder.h"
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 #include "win16/testing/test_desktop.h"
 #include "win16/user.h"
 #include "win16/user/controls/edit.h"
-#include "win16/user/dialogs/dialog_internal.h"
+#include "win16/user/private/dialog_internal.h"
 #include "win16/user/windows/window.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "win16/user/input/input_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/input_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "win16/gdi.h"
-#include "win16/gdi/gdi_internal.h"
+#include "win16/gdi/platform_gdi.h"
 
 namespace win16::gdi {
 

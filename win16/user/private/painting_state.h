@@ -5,8 +5,8 @@
 #include "win16/display/backend.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
-#include "win16/user/user_state.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/user_state.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

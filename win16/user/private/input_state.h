@@ -9,7 +9,7 @@
 #include "win16/display/backend.h"
 #include "win16/gdi/surface.h"
 #include "win16/user.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "win16/user.h"
-#include "win16/user/windows/window_record.h"
+#include "win16/user/private/window_record.h"
 
 namespace win16::user {
 

@@ -1,4 +1,4 @@
-// What the window layer needs from GDI beyond the public calls: DCs over surfaces, fonts, icons.
+// GDI for the platform's other layers and tools, beyond the API: DCs over surfaces, fonts, icons.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,2 @@
+// Another updater header.
+#pragma once

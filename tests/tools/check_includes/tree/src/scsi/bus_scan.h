@@ -1,0 +1,2 @@
+// An updater header.
+#pragma once

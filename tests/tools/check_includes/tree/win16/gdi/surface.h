@@ -1,0 +1,2 @@
+// A GDI header that the drivers may not use.
+#pragma once

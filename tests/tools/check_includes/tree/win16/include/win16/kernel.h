@@ -1,0 +1,2 @@
+// An API header.
+#pragma once

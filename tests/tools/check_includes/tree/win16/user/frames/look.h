@@ -1,0 +1,2 @@
+// The header of the window layer that the drivers may use.
+#pragma once

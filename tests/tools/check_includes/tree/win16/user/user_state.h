@@ -1,0 +1,2 @@
+// A header of the window layer that the drivers may not use.
+#pragma once
