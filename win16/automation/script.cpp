@@ -20,6 +20,7 @@ constexpr CommandShape kShapes[] = {
     {"double-click", 1, 1}, {"select", 2, 2},   {"key", 1, -1},       {"type", 1, 1},
     {"hold", 1, -1},        {"release", 0, 0},  {"expect", 3, 3},     {"dump", 0, 1},
     {"shot", 1, 1},         {"sleep", 1, 1},    {"wait-until", 3, 4}, {"click-caption", 1, 1},
+    {"wait-file", 1, 2},
 };
 
 const CommandShape* FindShape(const std::string& verb) {
