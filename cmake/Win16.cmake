@@ -10,6 +10,7 @@ function(win16_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(no_user ${PROJECT_BINARY_DIR}/no-such-user)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT
       "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
 endfunction()
