@@ -47,7 +47,7 @@ SCRIPT
   rm -f "$E2E_DIR/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.txt" &
   XVFB=$!
-  wait_for_line_in "$E2E_DIR/display" '^[0-9]+$'
+  wait_for_line '^[0-9]+$' "$E2E_DIR/display"
   : >"$E2E_DIR/err.txt"
   (cd "$E2E_DIR" && exec env -u DBUS_SESSION_BUS_ADDRESS ${1:+DBUS_SESSION_BUS_ADDRESS=$1} \
     DISPLAY=":$(cat "$E2E_DIR/display")" TZ=UTC XDG_RUNTIME_DIR="$E2E_DIR/run" WIN16_DISPLAY=sdl \
@@ -58,16 +58,6 @@ SCRIPT
   wait_for_file "$E2E_DIR/up.json"
   PROGRAM=$(marked | awk '$2 == "zelnorak" { print $1 }')
   [ -n "$PROGRAM" ] || fail "the program is not among the marked processes"
-}
-
-# Waits (30 s at most) until file $1 has a line matching the extended regular expression $2.
-wait_for_line_in() {
-  local i
-  for i in $(seq 300); do
-    grep -Eq "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "no line matching '$2' in $1"
 }
 
 # The program's run ends, then its X server (as a session's server ends after its programs).
