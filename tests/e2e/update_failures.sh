@@ -22,7 +22,7 @@ $(save_file "$dump")"
 $(open_file "$file")
 wait-box 10000
 dump $E2E_DIR/confirm.json
-${hook:+wait-file $E2E_DIR/hook.done}
+${hook:+wait-file $E2E_DIR/hook.done 60000}
 $(confirm_ok)"
   fi
   rm -f "$E2E_DIR/confirm.json" "$E2E_DIR/hook.done"
