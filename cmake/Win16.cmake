@@ -2,7 +2,8 @@
 
 # win16_test(NAME SOURCES src... LIBS lib...): a GoogleTest program whose cases CTest runs
 # one process each, from the build folder. The per-user folders and the system D-Bus point where
-# nothing is, so a user's own settings never reach a test, nor a test the machine's logind.
+# nothing is, so a user's own settings never reach a test, nor a test the machine's logind; no
+# test asks for a session bus, so that a window's libraries start none for it (as main() does).
 function(win16_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -10,8 +11,20 @@ function(win16_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(no_user ${PROJECT_BINARY_DIR}/no-such-user)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR};CANBERRA_DRIVER=none;XDG_CONFIG_HOME=${no_user}/config;XDG_STATE_HOME=${no_user}/state;DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus")
+    NO_PRETTY_VALUES)
+  # The environment is set on the discovered cases by a file of its own, read after the list of
+  # cases: the discovery's PROPERTIES splits a list into separate properties, so that only the
+  # first variable of a list would reach the cases.
+  set(environment "WIN16_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "CANBERRA_DRIVER=none"
+    "XDG_CONFIG_HOME=${no_user}/config"
+    "XDG_STATE_HOME=${no_user}/state" "DBUS_SYSTEM_BUS_ADDRESS=unix:path=${no_user}/system-bus"
+    "DBUS_SESSION_BUS_ADDRESS=disabled:")
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()
 
 # The API headers (win16/include): all that the updater in src/ may include. A win16 library

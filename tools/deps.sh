@@ -38,9 +38,40 @@ win16_missing() {
   done
 }
 
+# apt-get with the arguments (as root, through sudo when not root). While another package manager
+# holds its lock (an unattended upgrade, a second apt), says so once and waits for it, for
+# WIN16_APT_LOCK_WAIT seconds at most (30 minutes by default), instead of failing on the lock.
+win16_apt_get() {
+  local sudo=() out rc said= waited=0 limit=${WIN16_APT_LOCK_WAIT:-1800} poll=${WIN16_APT_LOCK_POLL:-3}
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  while :; do
+    if out=$("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1); then
+      rc=0
+    else
+      rc=$?
+    fi
+    if [ "$rc" -eq 0 ] || ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' <<<"$out"; then
+      [ -n "$out" ] && printf '%s\n' "$out"
+      return "$rc"
+    fi
+    if [ -z "$said" ]; then
+      said=1
+      echo "Waiting for the package manager, which another program is using" \
+        "($(grep -oE 'held by process [0-9]+( \([^)]*\))?' <<<"$out" | head -1 || true))..." >&2
+    fi
+    if [ "$waited" -ge "$limit" ]; then
+      printf '%s\n' "$out" >&2
+      echo "The package manager was still in use after $limit s (WIN16_APT_LOCK_WAIT)." >&2
+      return "$rc"
+    fi
+    sleep "$poll"
+    waited=$((waited + poll))
+  done
+}
+
 # Installs whatever of WIN16_PACKAGES is missing (and of WIN16_TEST_PACKAGES and
-# WIN16_VM_PACKAGES, given "test"; of WIN16_FUZZ_PACKAGES, given "fuzz"), with sudo when not root;
-# nothing when all are there.
+# WIN16_VM_PACKAGES, given "test"; of WIN16_FUZZ_PACKAGES, given "fuzz"); nothing when all are
+# there.
 win16_install_deps() {
   local missing=() vm_missing=()
   local wanted=("${WIN16_PACKAGES[@]}")
@@ -52,15 +83,12 @@ win16_install_deps() {
   fi
   mapfile -t missing < <(win16_missing "${wanted[@]}")
   [ ${#missing[@]} -eq 0 ] && [ ${#vm_missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   echo "Installing: ${missing[*]} ${vm_missing[*]}"
-  "${sudo[@]}" apt-get update -qq
+  win16_apt_get update -qq
   if [ ${#missing[@]} -gt 0 ]; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    win16_apt_get install -y -qq "${missing[@]}"
   fi
   if [ ${#vm_missing[@]} -gt 0 ]; then
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-      --no-install-recommends "${vm_missing[@]}"
+    win16_apt_get install -y -qq --no-install-recommends "${vm_missing[@]}"
   fi
 }

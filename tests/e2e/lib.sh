@@ -130,15 +130,15 @@ e2e_wait_bg() {
   e2e_keep_trace
 }
 
-# Waits (at most 30 s) until the standard error of the background run has a line matching the
-# extended regular expression $1.
+# Waits (at most 30 s) until the standard error of the background run (or file $2) has a line
+# matching the extended regular expression $1.
 wait_for_line() {
   local i
   for i in $(seq 600); do
-    grep -Eq "$1" "$E2E_DIR/err.txt" 2>/dev/null && return 0
+    grep -Eq "$1" "${2:-$E2E_DIR/err.txt}" 2>/dev/null && return 0
     sleep 0.05
   done
-  fail "no line matching '$1' on standard error"
+  fail "no line matching '$1' $([ -n "${2:-}" ] && echo "in $2" || echo "on standard error")"
 }
 
 # Waits (at most 30 s) until file $1 exists.

@@ -16,16 +16,16 @@ release
 $(open_file "$file")
 $(save_file "$dump")"
   else
-    # A hook acts from outside while the confirmation is up: the script gives it the time, as
-    # the script cannot see it finish. Without one the confirmation is answered at once.
+    # A hook acts from outside while the confirmation is up: the script waits for the file that
+    # tells it has acted. Without one the confirmation is answered at once.
     dialogs="click \"Update\"
 $(open_file "$file")
 wait-box 10000
 dump $E2E_DIR/confirm.json
-${hook:+sleep 1500}
+${hook:+wait-file $E2E_DIR/hook.done 60000}
 $(confirm_ok)"
   fi
-  rm -f "$E2E_DIR/confirm.json"
+  rm -f "$E2E_DIR/confirm.json" "$E2E_DIR/hook.done"
   e2e_run_bg <<SCRIPT
 $STARTUP
 select 101 ${LINE:-1}
@@ -42,6 +42,7 @@ SCRIPT
   if [ -n "$hook" ]; then
     wait_for_file "$E2E_DIR/confirm.json"
     $hook
+    touch "$E2E_DIR/hook.done"
   fi
   e2e_wait_bg
   expect_rc 0

@@ -75,8 +75,9 @@ expect 108 text "Waiting For ROM Update"
 expect 100 text "[0:4:0] KETRA CDR-420 1.21 1997/08/20"
 expect 101 text "CDR420.HEX"
 wait-until 107 enabled true
-# A moment inside the timed transfer, its second piece of three (34 %): the screen of the stage.
-sleep 800
+# Inside the timed transfer, its second piece of three (34 %, the graph's value in its first
+# word): the screen of the stage.
+wait-until 104 word:0 34
 expect 105 enabled false
 expect 106 enabled false
 expect 107 enabled true

@@ -2,6 +2,8 @@
 // its class and text. Screenshots of the three dialogs are left in the test's folder to look at.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -116,6 +118,10 @@ struct LookCase {
   bool threeD;
   const char* golden;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+  *os << c.golden;
+}
 
 class AppDialogLooks : public AppDialogsOnDesktop,
                        public ::testing::WithParamInterface<LookCase> {};

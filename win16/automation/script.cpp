@@ -30,6 +30,7 @@ constexpr CommandShape kShapes[] = {
     {"wait-until", 3, 4},
     {"click-caption", 1, 1},
     {"double-click-caption", 1, 1},
+    {"wait-file", 1, 2},
 };
 
 const CommandShape* FindShape(const std::string& verb) {

@@ -259,6 +259,10 @@ bool PropertyMatches(const ScriptCommand& command, std::string& got) {
   } else if (property == "items") {
     got = JoinItems(ControlItems(control));
     match = got == want;
+  } else if (property.rfind("word:", 0) == 0 && IsNumber(property.substr(5))) {
+    // A word of the control's extra bytes, where a program's own control keeps its state.
+    got = std::to_string(GetWindowWord(control, std::atoi(property.c_str() + 5)));
+    match = got == want;
   } else {
     Fail(command, "unknown property " + property);
   }
@@ -562,6 +566,22 @@ Step Shot(const ScriptCommand& command) {
   return Step::Done;
 }
 
+// Waits for a file that something outside the program makes (a test's hook telling that it has
+// acted). Nothing in the program's wait tells of another process's files, so the command looks
+// again every kFileLookMs until the file is there or its time is up.
+Step WaitFile(const ScriptCommand& command) {
+  constexpr DWORD kFileLookMs = 20;
+  const std::string& path = command.args[0];
+  if (access(path.c_str(), F_OK) == 0)
+    return Step::Done;
+  const Runner& r = TheRunner();
+  DWORD limit = TimeoutOf(command, 1);
+  if (TimedOut(r, limit))
+    Fail(command, "no file " + path + " after " + std::to_string(limit) + " ms");
+  WakeIdleHookAt(ClockNow() + kFileLookMs);
+  return Step::Waiting;
+}
+
 Step Sleep(const ScriptCommand& command) {
   return TimedOut(TheRunner(), TimeoutOf(command, 0)) ? Step::Done : Step::Waiting;
 }
@@ -589,6 +609,7 @@ Step Run(const ScriptCommand& command) {
       {"dump", Dump},
       {"shot", Shot},
       {"sleep", Sleep},
+      {"wait-file", WaitFile},
   };
   for (const Verb& v : verbs) {
     if (command.verb == v.name)

@@ -1,6 +1,9 @@
 // win16's main(): reads the system profile, opens the display, makes the program's instance and
 // runs the program's WinMain.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,25 @@
 
 namespace {
 
+// Without a session bus (DBUS_SESSION_BUS_ADDRESS unset, no bus at $XDG_RUNTIME_DIR/bus: ssh X
+// forwarding, Xvfb, CI), the D-Bus library behind the display library would start one for the
+// program's sake (dbus-launch --autolaunch), a daemon that outlives the program. The program
+// needs no session bus, so it asks for none then ("disabled:", the address of no bus; a library
+// too old to know it fails to parse it, which starts nothing either). Before any thread exists,
+// as it changes the environment.
+void StartNoSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address)
+    return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  if (runtime && *runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 &&
+      S_ISSOCK(bus.st_mode)) {
+    return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 // The lock that tells a second copy of the same program that a first one runs: one per user and
 // executable name, as Win16 keeps one module per name.
 std::string InstanceLockName(const std::string& exeHostPath) {
@@ -48,8 +70,9 @@ std::string ProgramName(const std::string& argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any thread exists, so that all of them leave these signals to the program's wait.
-  win16::BlockTerminationSignals();
+  // Before any thread exists, so that these signals reach the program's wait from the start.
+  win16::CatchTerminationSignals();
+  StartNoSessionBus();
   const std::string exe = win16::HostExecutablePath(argc > 0 ? argv[0] : "");
   win16::LoadSystemProfile(exe);
   win16::RegisterDrivers();

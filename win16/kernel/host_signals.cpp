@@ -1,11 +1,13 @@
-// The termination signals: blocked in every thread, read through a signalfd in the one wait.
+// The termination signals: caught by a handler that notes them and wakes the one wait.
 #include "win16/kernel/host_signals.h"
 
 #include <signal.h>
-#include <sys/signalfd.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 
 #include "win16/kernel/wait.h"
 
@@ -15,8 +17,15 @@ namespace {
 
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// What the handler touches: lock-free atomics and a descriptor, all it may use.
+std::atomic<uint32_t> caughtSignals{0};  // bit n: signal n arrived and was not yet read
+std::atomic<int> wakeFd{-1};             // an eventfd the handler writes, the wait watches
+std::atomic<pid_t> catchingProcess{0};   // the process that installed the handler
+
+static_assert(std::atomic<uint32_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
 struct Watch {
-  int fd = -1;
+  bool watching = false;
   TerminationSignalProc arrived = nullptr;
   void* context = nullptr;
 };
@@ -31,66 +40,86 @@ bool InheritedAsIgnored(int signo) {
   return sigaction(signo, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
 }
 
-// The set the wait reads: the termination signals that are not ignored.
-sigset_t WatchedSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signo : kTerminationSignals) {
-    if (!InheritedAsIgnored(signo))
-      sigaddset(&set, signo);
+void NoteSignal(int signo) {
+  int savedErrno = errno;
+  if (getpid() != catchingProcess.load(std::memory_order_relaxed)) {
+    // A child forked without exec: the signal does there what it would without the program.
+    signal(signo, SIG_DFL);
+    raise(signo);
+  } else {
+    caughtSignals.fetch_or(uint32_t{1} << signo, std::memory_order_relaxed);
+    uint64_t one = 1;
+    ssize_t written = write(wakeFd.load(std::memory_order_relaxed), &one, sizeof one);
+    (void)written;  // a full counter wakes the wait as well
   }
-  return set;
+  errno = savedErrno;
+}
+
+void IgnoreBrokenPipe(int) {}
+
+void Catch(int signo, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int other : kTerminationSignals) sigaddset(&action.sa_mask, other);
+  action.sa_flags = SA_RESTART;
+  sigaction(signo, &action, nullptr);
 }
 
 void SignalsReadable(void*) {
-  Watch& w = W();
-  signalfd_siginfo info;
-  for (;;) {
-    ssize_t n = read(w.fd, &info, sizeof info);
-    if (n != static_cast<ssize_t>(sizeof info)) {
-      if (n < 0 && errno == EINTR)
-        continue;
-      return;  // nothing more (the descriptor is non-blocking)
-    }
-    if (w.arrived)
-      w.arrived(static_cast<int>(info.ssi_signo), w.context);
+  uint64_t count;
+  while (read(wakeFd.load(std::memory_order_relaxed), &count, sizeof count) > 0) {
+  }
+  uint32_t caught = caughtSignals.exchange(0, std::memory_order_relaxed);
+  const Watch& w = W();
+  for (int signo : kTerminationSignals) {
+    if ((caught & (uint32_t{1} << signo)) && w.arrived)
+      w.arrived(signo, w.context);
   }
 }
 
 }  // namespace
 
-void BlockTerminationSignals() {
-  signal(SIGPIPE, SIG_IGN);
-  sigset_t set = WatchedSet();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+void CatchTerminationSignals() {
+  if (wakeFd.load() < 0)
+    wakeFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  catchingProcess.store(getpid());
+  if (!InheritedAsIgnored(SIGPIPE))
+    Catch(SIGPIPE, &IgnoreBrokenPipe);
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signo : kTerminationSignals) {
+    if (InheritedAsIgnored(signo))
+      continue;
+    Catch(signo, &NoteSignal);
+    sigaddset(&set, signo);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 bool WatchTerminationSignals(TerminationSignalProc arrived, void* context) {
-  Watch& w = W();
   StopWatchingTerminationSignals();
-  sigset_t set = WatchedSet();
-  // Blocked here too, for a caller that did not block them first; threads started before this
-  // would still take them with their default action, which is why main() blocks them first.
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  // For a caller that did not catch them first; signals that came before then ended the process.
+  if (wakeFd.load() < 0 || catchingProcess.load() != getpid())
+    CatchTerminationSignals();
+  int fd = wakeFd.load();
   if (fd < 0)
     return false;
-  w.fd = fd;
+  Watch& w = W();
   w.arrived = arrived;
   w.context = context;
   if (!AddWaitSource(fd, &SignalsReadable, nullptr)) {
-    StopWatchingTerminationSignals();
+    w = Watch{};
     return false;
   }
+  w.watching = true;
   return true;
 }
 
 void StopWatchingTerminationSignals() {
   Watch& w = W();
-  if (w.fd >= 0) {
-    RemoveWaitSource(w.fd);
-    close(w.fd);
-  }
+  if (w.watching)
+    RemoveWaitSource(wakeFd.load());
   w = Watch{};
 }
 

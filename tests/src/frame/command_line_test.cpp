@@ -1,10 +1,13 @@
 // Tests of the command-line split and the -N switch.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
 #include "frame/frame_values.h"
+#include "tests/param_name.h"
 
 namespace {
 
@@ -12,6 +15,10 @@ struct CommandLineCase {
   const char* line;
   WORD expected;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) {
+  *os << '"' << c.line << '"';
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -38,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An unclosed quote: the rest of the line is still a token and is tested.
         CommandLineCase{"file \"-n rest", 1}, CommandLineCase{"file \" -n", 0},
         // The switch is the token's start only.
-        CommandLineCase{"x-N", 0}, CommandLineCase{"\"a b\" -N", 1}));
+        CommandLineCase{"x-N", 0}, CommandLineCase{"\"a b\" -N", 1}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) {
+      return param_name::Numbered(info.index, info.param.line);
+    });
 
 TEST(CommandLine, LeavesTheCallersTextUnchanged) {
   char line[] = "one \"two three\" -N";

@@ -1,12 +1,15 @@
 // Tests of FileNameDialog's record and option bits, against stand-ins for the common dialogs.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 
 #include "frame/frame_values.h"
 #include "frame/resources.h"
 #include "resources/resource_ids.h"
+#include "tests/param_name.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/commdlg.h"
 #include "win16/testing/platform_hooks.h"
@@ -73,6 +76,10 @@ struct OptionCase {
   DWORD flags;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  *os << "options " << c.options;
+}
+
 class FileNameOptionTest : public FileNameDialogTest,
                            public ::testing::WithParamInterface<OptionCase> {};
 
@@ -92,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_OVERWRITEPROMPT},
                       // Bit 2 suppresses both checks but not the choice of the Save dialog.
                       OptionCase{4 | 2, true, OFN_HIDEREADONLY},
-                      OptionCase{4 | 1, false, OFN_HIDEREADONLY}));
+                      OptionCase{4 | 1, false, OFN_HIDEREADONLY}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+      return "options_" + std::to_string(info.param.options);
+    });
 
 TEST_F(FileNameDialogTest, FillsTheRecordFromTheResourcesAndTheMainWindow) {
   SetMainWindow(HWND(WORD{0x1234}));

@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "frame/fonts.h"
 #include "frame/windows_version.h"
+#include "tests/param_name.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/gdi.h"
 #include "win16/testing/platform_hooks.h"
@@ -49,6 +51,10 @@ struct HeightCase {
   WORD pointSize;
 };
 
+void PrintTo(const HeightCase& c, std::ostream* os) {
+  *os << c.height << " px";
+}
+
 class FontHeightSetupTest : public FontsTest, public ::testing::WithParamInterface<HeightCase> {};
 
 TEST_P(FontHeightSetupTest, ArialGetsItsWholePointHeightAndCourierNew) {
@@ -69,7 +75,10 @@ TEST_P(FontHeightSetupTest, ArialGetsItsWholePointHeightAndCourierNew) {
 
 INSTANTIATE_TEST_SUITE_P(At96Dpi, FontHeightSetupTest,
                          ::testing::Values(HeightCase{-11, 8}, HeightCase{-12, 9},
-                                           HeightCase{16, 12}));
+                                           HeightCase{16, 12}),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) {
+                           return param_name::Signed(info.param.height) + "px";
+                         });
 
 TEST_F(FontsTest, ShiftJisGothicPairsWithTheFixedGothic) {
   UseGuiFont(kPGothic, -12, 932);

@@ -1,6 +1,8 @@
 // Tests of the 3-D look: every version branch, and each way the CTL3DV2 library can fail.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,10 @@ struct BranchCase {
   bool has3D;
   bool libraryKept;
 };
+
+void PrintTo(const BranchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Look3DBranchTest : public Look3DTest, public ::testing::WithParamInterface<BranchCase> {};
 

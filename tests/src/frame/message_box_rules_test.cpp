@@ -1,9 +1,12 @@
 // Tests of the pure message box rules: title cutting, confirm style codes, resource id texts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "frame/message_box.h"
+#include "tests/param_name.h"
 #include "win16/user.h"
 
 namespace {
@@ -12,6 +15,10 @@ struct TitleCase {
   const char* caption;
   const char* title;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  *os << '"' << c.caption << '"';
+}
 
 class TitleCutTest : public ::testing::TestWithParam<TitleCase> {};
 
@@ -32,12 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"Ketra -N mode", "Ketra -N mode"},
         TitleCase{"Ketra CD-R Firmware Updater", "Ketra CD-R Firmware Updater"},
         TitleCase{"A -x - rest", "A -x"}, TitleCase{"Name(no blank)", "Name(no blank)"},
-        TitleCase{"Trailing -", "Trailing -"}, TitleCase{" (all)", ""}, TitleCase{"", ""}));
+        TitleCase{"Trailing -", "Trailing -"}, TitleCase{" (all)", ""}, TitleCase{"", ""}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) {
+      return param_name::Numbered(info.index, info.param.caption);
+    });
 
 struct StyleCase {
   WORD code;
   UINT style;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os) {
+  *os << "code " << param_name::Hex4(c.code);
+}
 
 class ConfirmStyleTest : public ::testing::TestWithParam<StyleCase> {};
 
@@ -56,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{0x0F33, MB_ICONQUESTION | MB_OKCANCEL | MB_DEFBUTTON1},
                       StyleCase{0x4444, MB_ICONQUESTION | MB_OKCANCEL | MB_DEFBUTTON1},
                       // Bits 15-12 belong to no field.
-                      StyleCase{0xF111, MB_ICONINFORMATION | MB_YESNO | MB_DEFBUTTON2}));
+                      StyleCase{0xF111, MB_ICONINFORMATION | MB_YESNO | MB_DEFBUTTON2}),
+    [](const ::testing::TestParamInfo<StyleCase>& info) {
+      return "code_" + param_name::Hex4(info.param.code);
+    });
 
 TEST(ResourceIdText, TextStaysAndIdsArePrintedIntoOneSharedBuffer) {
   const char* name = "PercentGraph";

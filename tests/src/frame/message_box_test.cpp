@@ -1,11 +1,14 @@
 // Tests of the message boxes: titles, modality, owners, styles and the fallback texts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "frame/frame_values.h"
 #include "frame/message_box.h"
 #include "resources/resource_ids.h"
+#include "tests/param_name.h"
 #include "tests/src/frame/frame_fixture.h"
 #include "win16/user.h"
 
@@ -110,6 +113,10 @@ struct ConfirmCase {
   BoxIcon icon;
 };
 
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+  *os << "code " << param_name::Hex4(c.code);
+}
+
 class ConfirmBoxTest : public MessageBoxTest, public ::testing::WithParamInterface<ConfirmCase> {};
 
 TEST_P(ConfirmBoxTest, StyleCodeChoosesIconButtonsAndDefault) {
@@ -129,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ConfirmBoxTest,
     ::testing::Values(ConfirmCase{0x0111, {IDYES, IDNO}, IDNO, BoxIcon::Information},
                       ConfirmCase{0x0322, {IDYES, IDNO, IDCANCEL}, IDCANCEL, BoxIcon::Stop},
-                      ConfirmCase{0x0000, {IDOK, IDCANCEL}, IDOK, BoxIcon::Question}));
+                      ConfirmCase{0x0000, {IDOK, IDCANCEL}, IDOK, BoxIcon::Question}),
+    [](const ::testing::TestParamInfo<ConfirmCase>& info) {
+      return "code_" + param_name::Hex4(info.param.code);
+    });
 
 }  // namespace

@@ -8,14 +8,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export WIN16_SCRIPT=$script WIN16_DISPLAY=$backend XDG_RUNTIME_DIR=$work
-runner=()
 if [ "$backend" = sdl ]; then
-  runner=(xvfb-run -a)
+  # An X server of its own, on a display it picks and names itself: no race with the servers
+  # of cases started at the same moment (xvfb-run -a may pick the same free display twice).
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb"; rm -rf "$work"' EXIT
+  for _ in $(seq 300); do
+    grep -q '^[0-9]' "$work/display" && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.txt" >&2; exit 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$(cat "$work/display")"
   # The X and D-Bus libraries behind a real window keep set-up memory to the end, through
   # libraries unloaded before the leak check can name them; our own code is leak-checked headless.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
-timeout 60 "${runner[@]}" "$program" 2>stderr.txt
+timeout 60 "$program" 2>stderr.txt
 status=$?
 cat stderr.txt >&2
 if [ "$status" -ne "$expected" ]; then

@@ -46,6 +46,8 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"expect 101 text\n", "1: wrong number of arguments for expect"},
       {"wait-until 101 text\n", "1: wrong number of arguments for wait-until"},
       {"wait-until 101 text a 10 more\n", "1: wrong number of arguments for wait-until"},
+      {"wait-file\n", "1: wrong number of arguments for wait-file"},
+      {"wait-file a 10 more\n", "1: wrong number of arguments for wait-file"},
       {"release now\n", "1: wrong number of arguments for release"},
       {"wait-window \"Ketra\n", "1: unclosed quote"},
   };

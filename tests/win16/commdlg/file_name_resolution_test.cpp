@@ -1,8 +1,11 @@
 // File types, DOS wildcards and the meaning of typed names, without a dialog.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
+#include "tests/param_name.h"
 #include "tests/win16/commdlg/drive_fixture.h"
 #include "win16/commdlg/file_filter.h"
 #include "win16/commdlg/file_name_resolution.h"
@@ -30,6 +33,10 @@ struct MatchCase {
   bool matches;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << '"' << c.name << "\" against \"" << c.patterns << '"';
+}
+
 class PatternTest : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(PatternTest, DosWildcardsWithoutCase) {
@@ -45,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"fw1.bin", "*.hex; fw?.bin", true},
                       MatchCase{"fw12.bin", "fw?.bin", false}, MatchCase{"README", "*.", true},
                       MatchCase{"a.b", "*.", false}, MatchCase{"abcabd", "*abd", true},
-                      MatchCase{"x.hex", "", false}));
+                      MatchCase{"x.hex", "", false}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) {
+      return param_name::Numbered(info.index,
+                                  std::string(info.param.name) + " " + info.param.patterns);
+    });
 
 class TypedNameTest : public ::testing::Test {
  protected:

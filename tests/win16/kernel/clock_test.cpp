@@ -1,6 +1,8 @@
 // GetTickCount over the host clock and the virtual clock, with 32-bit wrap-around.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "win16/kernel.h"
 #include "win16/kernel/clock.h"
 
@@ -21,16 +23,28 @@ TEST(Clock, VirtualClockStandsStillUntilAdvancedAndWraps) {
 
 TEST(Clock, HostClockMovesForwardAtTheSystemTick) {
   win16::UseVirtualClock(false);
-  // The count follows the system's coarse tick, a few ms (Windows 3.1 counted in 55 ms steps):
-  // it lags the exact clock by less than one tick, and never runs ahead of it.
+  // The count follows the system's coarse tick, a jiffy (Windows 3.1 counted in 55 ms steps).
+  // What the kernel promises of that clock: it is the exact clock's reading at the last tick,
+  // so it never runs ahead of it, and it catches up with it at a later tick. How far it lags in
+  // between depends on the host (several ticks on some) and is not checked here.
   DWORD tick = win16::CoarseClockResolution();
+  EXPECT_GE(tick, 1u);
   EXPECT_LE(tick, 55u);
   DWORD start = GetTickCount();
+  EXPECT_GE(static_cast<int32_t>(win16::ClockNow() - start), 0) << "the count ran ahead";
   win16::ClockSleep(20);
+  const DWORD slept = win16::ClockNow();
   DWORD count = GetTickCount();
-  DWORD exact = win16::ClockNow();
-  EXPECT_GE(static_cast<DWORD>(count - start), 20u - tick);  // unsigned difference survives a wrap
-  EXPECT_LE(static_cast<DWORD>(exact - count), tick);
+  EXPECT_GE(static_cast<int32_t>(win16::ClockNow() - count), 0) << "the count ran ahead";
+  // Until the count has caught up with the exact reading after the sleep (a guard of ten
+  // seconds on the exact clock, for a count that never moves).
+  while (static_cast<int32_t>(count - slept) < 0 &&
+         static_cast<int32_t>(win16::ClockNow() - slept) < 10000) {
+    win16::ClockSleep(1);
+    count = GetTickCount();
+  }
+  ASSERT_GE(static_cast<int32_t>(count - slept), 0) << "the count stood still for ten seconds";
+  EXPECT_GE(static_cast<DWORD>(count - start), 20u);  // unsigned difference survives a wrap
 }
 
 // The look at the queue that follows GetTickCount goes by its reading, once; the next look reads

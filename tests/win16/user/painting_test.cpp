@@ -215,32 +215,44 @@ TEST_F(PaintingTest, ChangesArePresentedAtOnceAtMostOncePerRefresh) {
 }
 
 // On the host's clock a loop that draws and looks at its queue without pause (an update's
-// progress) is shown again and again, never more often than the refresh allows: presents fall
-// due on the coarse clock too, whose steps may bring one a step early, never closer.
+// progress) is shown again and again, never more often than the refresh allows: a present is
+// due a refresh after the last one on the exact clock, or on the coarse clock. Each present is
+// placed between the readings of both clocks before and after the pass that made it, so the
+// check holds however late the host runs the loop, and fails for presents that come too close.
 TEST_F(PaintingTest, DrawingWithoutPauseIsShownOncePerRefreshOnTheHostClock) {
   HWND w = Shown(10, 10, 50, 50);
   auto& display = desktop_->Backend();
   win16::UseVirtualClock(false);
   const DWORD frame = 1000 / display.RefreshRate();
-  const DWORD step = win16::CoarseClockResolution();
-  std::vector<DWORD> presents;  // the exact clock at each
+  struct Pass {
+    DWORD exactBefore, coarseBefore, exactAfter, coarseAfter;
+  };
+  std::vector<Pass> presents;  // the pass that made each
   int seen = display.PresentCount();
   const DWORD start = win16::ClockNow();
   MSG msg;
   for (int i = 0; presents.size() < 8 && win16::ClockNow() - start < 10000; ++i) {
+    Pass pass{};
+    pass.exactBefore = win16::ClockNow();
+    pass.coarseBefore = win16::CoarseClockNow();
     HDC dc = GetDC(w);
     SetPixel(dc, i % 50, 0, RGB(i & 0xFF, 0, 0));
     ReleaseDC(w, dc);
     GetTickCount();  // as a progress report reads it before it pumps
     PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE);
-    if (display.PresentCount() != seen) {
-      seen = display.PresentCount();
-      presents.push_back(win16::ClockNow());
-    }
+    pass.coarseAfter = win16::CoarseClockNow();
+    pass.exactAfter = win16::ClockNow();
+    for (; seen != display.PresentCount(); ++seen) presents.push_back(pass);
   }
-  ASSERT_EQ(presents.size(), 8u) << "the drawing was not shown while it went on";
-  for (size_t k = 1; k < presents.size(); ++k)
-    EXPECT_GE(presents[k] - presents[k - 1], frame - step) << "present " << k;
+  ASSERT_GE(presents.size(), 8u) << "the drawing was not shown while it went on";
+  for (size_t k = 1; k < presents.size(); ++k) {
+    // The most either clock can have moved from the last present to this one.
+    DWORD exact = presents[k].exactAfter - presents[k - 1].exactBefore;
+    DWORD coarse = presents[k].coarseAfter - presents[k - 1].coarseBefore;
+    EXPECT_TRUE(exact >= frame || coarse >= frame)
+        << "present " << k << " came " << exact << " ms (exact) and " << coarse
+        << " ms (coarse) after the last";
+  }
 }
 
 TEST_F(PaintingTest, WhatWindows31ShowsAtOnceIsPresentedWithoutALookAtTheQueue) {

@@ -1,6 +1,8 @@
 // The edit field's text operations without a window: selection, limits, case, deletion, words.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,10 @@ struct ModelCase {
   const char* wantText;
   int wantAnchor, wantCaret;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 EditModel Make(const ModelCase& c) {
   EditModel m;
