@@ -29,6 +29,7 @@
 #include "win16/user/input/idle.h"
 #include "win16/user/remote/remote_windows.h"
 #include "win16/user/remote/remote_windows_protocol.h"
+#include "win16/user/remote/remote_windows_socket.h"
 #include "win16/user/windows/window.h"
 
 extern char** environ;
@@ -115,8 +116,11 @@ class LaterCopy {
 };
 
 // A peer that speaks to the first copy's socket directly, as another program could.
-int ConnectRaw(const std::string& path) {
+// `timeoutMs` bounds its connect and each send (none: they may block).
+int ConnectRaw(const std::string& path, int timeoutMs = 0) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (timeoutMs > 0)
+    win16::user::SetSocketTimeouts(fd, timeoutMs);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
@@ -358,13 +362,15 @@ TEST_F(RemoteWindowsTest, IdleAndGarbagePeersDoNotKeepASecondCopyOut) {
     std::mt19937 random(seed);
     std::vector<BYTE> garbage(4096);
     while (!stop) {
-      int fd = ConnectRaw(SocketPath());
+      // Bounded so that the writer sees `stop` while this copy no longer serves.
+      int fd = ConnectRaw(SocketPath(), 50);
       if (fd < 0)
         continue;
       ++garbageConnections;
       while (!stop) {
         for (BYTE& b : garbage) b = static_cast<BYTE>(random());
-        if (send(fd, garbage.data(), garbage.size(), MSG_NOSIGNAL) <= 0)
+        if (send(fd, garbage.data(), garbage.size(), MSG_NOSIGNAL) <= 0 && errno != EAGAIN &&
+            errno != EWOULDBLOCK)
           break;  // cut off
       }
       close(fd);
