@@ -60,6 +60,34 @@ expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False "firs
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "d['windows'][0]['text'] + ' ' + str(d['windows'][0]['visible'])")" \
   "Ketra CD-R Firmware Updater True" "first copy on top"
 
+# Idle and minimised again, with eight peers holding connections and two writing garbage: the
+# second copy still gets its answer and the first copy's window comes back.
+e2e_run_bg <<SCRIPT
+$STARTUP
+key Space alt
+key N
+wait-until 101 focus false
+dump $E2E_DIR/iconic.json
+wait-until 101 focus true 20000
+dump $E2E_DIR/restored.json
+key Escape
+wait-gone
+SCRIPT
+rm -f "$E2E_DIR/restored.json"
+wait_for_file "$E2E_DIR/iconic.json"
+coproc LOAD { python3 "$E2E_LIB_DIR/instance_load.py" "$E2E_DIR/run/win16-zelnorak.sock" 8 2; }
+read -r attached <&"${LOAD[0]}"
+[ "$attached" = attached ] || fail "the load did not attach"
+second_copy
+exec {LOAD[1]}>&-
+read -r load_report <&"${LOAD[0]}"
+wait "$LOAD_PID"
+echo "under load: $load_report" >&2
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False \
+  "first copy restored under load"
+
 # In the middle of an update: the first copy's main window is disabled, so it is left alone. Two
 # seconds of download, then six of ROM rewriting.
 bus_replace Device0.4 RomWriteMs 6000
