@@ -188,14 +188,15 @@ void ServePeer(Peer& p) {
   }
 }
 
-// All slots taken: peers that hung up give theirs back first, else the one idle the longest goes,
+// All slots taken: peers with something to say are served first (an honest request is answered,
+// garbage and hang-ups end their peers), and if that frees no slot the one idle the longest goes,
 // so that a copy that connects now is always answered.
 void MakeRoom(Server& s) {
   std::vector<pollfd> looks;
   for (const Peer& p : s.peers) looks.push_back(pollfd{p.fd, POLLIN | POLLRDHUP, 0});
   if (poll(looks.data(), looks.size(), 0) > 0) {
     for (size_t i = 0; i < looks.size(); ++i)
-      if (looks[i].revents & (POLLHUP | POLLRDHUP | POLLERR))
+      if (looks[i].revents)
         ServePeer(s.peers[i]);
   }
   ReapDropped(s);
