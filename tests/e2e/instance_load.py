@@ -24,7 +24,29 @@ def connect():
     return s
 
 
-def idle():
+def wait_for_close(s):
+    while not stop.is_set():
+        try:
+            if s.recv(1) == b'':
+                return
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+
+
+def write_garbage(s):
+    while not stop.is_set():
+        try:
+            s.sendall(os.urandom(4096))
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+
+
+# One peer: connects, does its part until the first copy lets it go, and connects again.
+def peer(kind, part):
     first = True
     while not stop.is_set():
         try:
@@ -35,42 +57,14 @@ def idle():
             attached.wait()
             first = False
         with s:
-            while not stop.is_set():
-                try:
-                    if s.recv(1) == b'':
-                        break
-                except socket.timeout:
-                    continue
-                except OSError:
-                    break
+            part(s)
         with lock:
-            counts['idle'] += 1
+            counts[kind] += 1
 
 
-def garbage():
-    first = True
-    while not stop.is_set():
-        try:
-            s = connect()
-        except OSError:
-            continue
-        if first:
-            attached.wait()
-            first = False
-        with s:
-            while not stop.is_set():
-                try:
-                    s.sendall(os.urandom(4096))
-                except socket.timeout:
-                    continue
-                except OSError:
-                    break
-        with lock:
-            counts['garbage'] += 1
-
-
-threads = [threading.Thread(target=idle) for _ in range(idle_count)]
-threads += [threading.Thread(target=garbage) for _ in range(garbage_count)]
+threads = [threading.Thread(target=peer, args=('idle', wait_for_close)) for _ in range(idle_count)]
+threads += [threading.Thread(target=peer, args=('garbage', write_garbage))
+            for _ in range(garbage_count)]
 for t in threads:
     t.start()
 attached.wait()
