@@ -48,7 +48,6 @@ struct Peer {
   int fd = -1;
   std::vector<BYTE> pending;
   uint64_t idleSince = 0;  // host milliseconds of the connect or of the last answer
-  bool readable = true;    // false once it half-closed: what it sent is still answered
   bool dropped = false;
 };
 
@@ -226,7 +225,7 @@ void AcceptPeers(Server& s) {
       close(fd);
       continue;
     }
-    s.peers.push_back(Peer{fd, {}, HostMs(), false});
+    s.peers.push_back(Peer{fd, {}, HostMs()});
   }
 }
 
