@@ -37,8 +37,11 @@ expect_quick_answers() {
     fail "the socket answered in $ms ms while $1"
 }
 
-# Idle and minimised (by the system menu's Minimize).
-e2e_run_bg <<SCRIPT
+# The first copy, idle and minimised (by the system menu's Minimize), until a second copy
+# restores it; its dumps before and after.
+run_minimised_first_copy() {
+  rm -f "$E2E_DIR/iconic.json" "$E2E_DIR/restored.json"
+  e2e_run_bg <<SCRIPT
 $STARTUP
 key Space alt
 key N
@@ -50,7 +53,10 @@ dump $E2E_DIR/restored.json
 key Escape
 wait-gone
 SCRIPT
-wait_for_file "$E2E_DIR/iconic.json"
+  wait_for_file "$E2E_DIR/iconic.json"
+}
+
+run_minimised_first_copy
 expect_quick_answers "idle"
 second_copy
 e2e_wait_bg
@@ -59,6 +65,24 @@ expect_eq "$(dump_eval "$E2E_DIR/iconic.json" "main()['iconic']")" True "first c
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False "first copy restored"
 expect_eq "$(dump_eval "$E2E_DIR/restored.json" "d['windows'][0]['text'] + ' ' + str(d['windows'][0]['visible'])")" \
   "Ketra CD-R Firmware Updater True" "first copy on top"
+
+# Idle and minimised again, with eight peers holding connections and two writing garbage: the
+# second copy still gets its answer and the first copy's window comes back.
+run_minimised_first_copy
+coproc LOAD { python3 "$E2E_LIB_DIR/instance_load.py" "$E2E_DIR/run/win16-zelnorak.sock" 8 2; }
+read -r attached <&"${LOAD[0]}"
+[ "$attached" = attached ] || fail "the load did not attach"
+second_copy
+exec {LOAD[1]}>&-
+read -r load_report <&"${LOAD[0]}"
+wait "$LOAD_PID"
+echo "under load: $load_report" >&2
+e2e_wait_bg
+expect_rc 0
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "main()['iconic']")" False \
+  "first copy restored under load"
+expect_eq "$(dump_eval "$E2E_DIR/restored.json" "d['windows'][0]['text'] + ' ' + str(d['windows'][0]['visible'])")" \
+  "Ketra CD-R Firmware Updater True" "first copy on top under load"
 
 # In the middle of an update: the first copy's main window is disabled, so it is left alone. Two
 # seconds of download, then six of ROM rewriting.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,25 @@ std::vector<BYTE> GoodImage(const std::vector<BYTE>& identity) {
   return image;
 }
 
-void Exercise(VirtualBus& bus, fuzz::FuzzInput& in) {
+// What the last image a drive took makes it: INQUIRY's revision (bytes 32-35) and BCD date
+// (38-40), from the image's first data bytes.
+struct Identity {
+  std::vector<BYTE> revision;
+  std::vector<BYTE> date;
+};
+using Flashed = std::map<std::pair<BYTE, BYTE>, Identity>;
+
+bool Took(const ExecOutcome& out) {
+  return out.status == SS_COMP && out.haStatus == 0 && out.targetStatus == 0 && out.senseBytes == 0;
+}
+void NoteFlash(Flashed& flashed, BYTE ha, BYTE target, const std::vector<BYTE>& image,
+               const ExecOutcome& out) {
+  if (Took(out) && image.size() >= 53)
+    flashed[{ha, target}] = Identity{{image.begin() + 46, image.begin() + 50},
+                                     {image.begin() + 50, image.begin() + 53}};
+}
+
+void Exercise(VirtualBus& bus, fuzz::FuzzInput& in, Flashed& flashed) {
   ExecOutcome out;
   for (BYTE ha = 0; ha < bus.AdapterCount(); ++ha) {
     for (BYTE target = 0; target < 8; ++target) {
@@ -109,10 +128,13 @@ void Exercise(VirtualBus& bus, fuzz::FuzzInput& in) {
           rest(image.begin() + 30, image.end());
       Run(bus, WriteBuffer(ha, target, 0, 30, true), first, out);
       Run(bus, WriteBuffer(ha, target, 30, DWORD(rest.size()), false), rest, out);
+      NoteFlash(flashed, ha, target, image, out);
       std::vector<BYTE> spoilt = image;
       spoilt[in.Below(static_cast<unsigned>(spoilt.size() - 1))] ^= 0x5A;
       Run(bus, WriteBuffer(ha, target, 0, DWORD(spoilt.size()), false), spoilt, out);
+      NoteFlash(flashed, ha, target, spoilt, out);
       Run(bus, WriteBuffer(ha, target, 0, DWORD(image.size()), false), image, out);
+      NoteFlash(flashed, ha, target, image, out);
       Run(bus, WriteBuffer(ha, target, in.Dword() & 0xFFFFFF, in.Dword() & 0xFFFF, in.Flag()), none,
           out);
     }
@@ -158,10 +180,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VirtualBus bus;
   fuzz::Check(bus.Load(folder + "/virtual-bus.ini", error),
               "a bus file that parses loads, whatever its state file");
-  Exercise(bus, in);
+  Flashed flashed;
+  Exercise(bus, in, flashed);
   VirtualBus restarted;
   fuzz::Check(restarted.Load(folder + "/virtual-bus.ini", error),
               "the bus loads again after flashes");
-  Exercise(restarted, in);
+  // A flash survives the restart where the bus keeps a state file it can write (a regular file
+  // of its own beside the bus file): the drive reports the revision and date it was flashed
+  // with. Only drives without Fault lines are asked, as a fault may answer a request it did not
+  // carry out as done, or an INQUIRY with other bytes.
+  bool keeps = !state.empty() && !special && name.find('/') == std::string::npos &&
+               Lower(name) != "virtual-bus.ini";
+  for (const auto& device : config.devices) {
+    auto it = flashed.find({device.adapter, device.target});
+    if (!keeps || it == flashed.end() || !device.faults.empty() || device.inquiryLength < 41)
+      continue;
+    std::vector<BYTE> answer(96, 0);
+    ExecOutcome out;
+    Run(restarted, Command(device.adapter, device.target, 0, {0x12, 0, 0, 0, 96, 0}, SRB_DIR_IN),
+        answer, out);
+    fuzz::Check(Took(out), "a flashed drive answers INQUIRY after a restart");
+    fuzz::Check(std::equal(it->second.revision.begin(), it->second.revision.end(), &answer[32]),
+                "a flashed revision survives a restart");
+    fuzz::Check(std::equal(it->second.date.begin(), it->second.date.end(), &answer[38]),
+                "a flashed date survives a restart");
+  }
+  Exercise(restarted, in, flashed);
   return 0;
 }

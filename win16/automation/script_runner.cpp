@@ -3,6 +3,7 @@
 // backend, failures ending the process with code 3.
 #include "win16/automation/script_runner.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "win16/automation/input_injection.h"
@@ -20,6 +20,7 @@
 #include "win16/gdi.h"
 #include "win16/gdi/code_page.h"
 #include "win16/kernel/clock.h"
+#include "win16/kernel/regular_file.h"
 #include "win16/user.h"
 #include "win16/user/dialogs/box_responder.h"
 #include "win16/user/input/idle.h"
@@ -30,6 +31,8 @@ namespace win16::automation {
 namespace {
 
 constexpr DWORD kDefaultWaitMs = 10000;
+// Far more than any script of ours: a script is a list of steps a person or a test writes.
+constexpr size_t kMostScriptBytes = 1 << 20;
 
 enum class Step { Done, Waiting, Acted };
 
@@ -643,15 +646,22 @@ bool IdleStep(void*) {
 bool LoadScript(const std::string& path) {
   Runner& r = TheRunner();
   r.path = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+  // Read as the profiles are: a regular file of bounded size, never a pipe or a device.
+  RegularFileRead file = ReadRegularFile(path, kMostScriptBytes);
+  if (!file.opened) {
+    struct stat st;
+    bool other = stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    std::fprintf(stderr, "%s: cannot read the script%s\n", path.c_str(),
+                 other ? ": not a regular file" : "");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  if (file.larger) {
+    std::fprintf(stderr, "%s: the script is larger than %zu bytes\n", path.c_str(),
+                 kMostScriptBytes);
+    return false;
+  }
   std::string error;
-  if (!ParseScript(text.str(), r.commands, error)) {
+  if (!ParseScript(file.text, r.commands, error)) {
     std::fprintf(stderr, "%s:%s\n", path.c_str(), error.c_str());
     return false;
   }

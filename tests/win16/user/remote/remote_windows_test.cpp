@@ -12,11 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "win16/testing/test_desktop.h"
@@ -24,6 +29,7 @@
 #include "win16/user/input/idle.h"
 #include "win16/user/remote/remote_windows.h"
 #include "win16/user/remote/remote_windows_protocol.h"
+#include "win16/user/remote/remote_windows_socket.h"
 #include "win16/user/windows/window.h"
 
 extern char** environ;
@@ -108,6 +114,62 @@ class LaterCopy {
   int out_ = -1;
   std::string partial_;
 };
+
+// A peer that speaks to the first copy's socket directly, as another program could.
+// `timeoutMs` bounds its connect and each send (none: they may block).
+int ConnectRaw(const std::string& path, int timeoutMs = 0) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (timeoutMs > 0)
+    win16::user::SetSocketTimeouts(fd, timeoutMs);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::vector<BYTE> FindRequest(const std::string& caption) {
+  win16::user::RemoteRequest request;
+  request.op = win16::user::RemoteOp::FindWindow;
+  request.hasCaption = true;
+  request.caption = caption;
+  return win16::user::EncodeRemoteRequest(request);
+}
+
+// Pumps this copy's messages (the first copy serves from its pump) until `done` holds; false when
+// it still does not after a long while, which only a server that never gets there takes.
+bool PumpUntil(const std::function<bool()>& done) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up)
+      return false;
+    win16::testing::PumpMessages();
+    usleep(1000);
+  }
+  return true;
+}
+
+// What a raw peer has received so far, and whether the first copy closed it.
+struct Received {
+  std::vector<BYTE> bytes;
+  bool closed = false;
+};
+void ReadAvailable(int fd, Received& r) {
+  BYTE buffer[256];
+  for (;;) {
+    ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      r.bytes.insert(r.bytes.end(), buffer, buffer + n);
+      continue;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+      r.closed = true;
+    return;
+  }
+}
 
 class RemoteWindowsTest : public ::testing::Test {
  protected:
@@ -283,6 +345,148 @@ TEST_F(RemoteWindowsTest, APeerOfAnotherUserIsRefused) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0)
       << "1: the other user got an answer; 3: no setuid; 4: no way in";
+}
+
+// Peers that hold a connection without asking, and peers that write garbage without end: a real
+// later copy is still answered and brings the first copy's window back.
+TEST_F(RemoteWindowsTest, IdleAndGarbagePeersDoNotKeepASecondCopyOut) {
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  std::vector<int> idle;
+  for (int i = 0; i < 8; ++i) idle.push_back(ConnectRaw(SocketPath()));
+  for (int fd : idle) ASSERT_GE(fd, 0);
+  win16::testing::PumpMessages();  // all eight taken in
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> garbageConnections{0};
+  auto writeGarbage = [&](unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<BYTE> garbage(4096);
+    while (!stop) {
+      // Bounded so that the writer sees `stop` while this copy no longer serves.
+      int fd = ConnectRaw(SocketPath(), 50);
+      if (fd < 0)
+        continue;
+      ++garbageConnections;
+      while (!stop) {
+        for (BYTE& b : garbage) b = static_cast<BYTE>(random());
+        if (send(fd, garbage.data(), garbage.size(), MSG_NOSIGNAL) <= 0 && errno != EAGAIN &&
+            errno != EWOULDBLOCK)
+          break;  // cut off
+      }
+      close(fd);
+    }
+  };
+  std::thread garbage1(writeGarbage, 1u), garbage2(writeGarbage, 2u);
+  ASSERT_TRUE(PumpUntil([&] { return garbageConnections >= 4; }));  // cut off and back again
+
+  ShowWindow(main_, SW_MINIMIZE);
+  win16::testing::PumpMessages();
+  ASSERT_TRUE(IsIconic(main_));
+  {
+    LaterCopy later(folder_);
+    long h = later.Ask(std::string("find ") + kCaption);
+    ASSERT_TRUE(win16::user::IsRemoteHandle(HWND(static_cast<WORD>(h)))) << h;
+    std::string id = std::to_string(h);
+    later.Ask("restore " + id);
+    EXPECT_EQ(later.Ask("top " + id), 1);
+  }
+  stop = true;
+  garbage1.join();
+  garbage2.join();
+  EXPECT_FALSE(IsIconic(main_));
+  EXPECT_EQ(GetTopWindow(HWND()), main_);
+  // The idle ones were let go (to make room, or for saying nothing).
+  EXPECT_TRUE(PumpUntil([&] {
+    for (int fd : idle) {
+      Received r;
+      ReadAvailable(fd, r);
+      if (!r.closed)
+        return false;
+    }
+    return true;
+  }));
+  for (int fd : idle) close(fd);
+}
+
+// How the first copy ends a raw peer: what it answers before, and that it closes it.
+struct PeerCase {
+  const char* name;
+  std::function<void(int fd)> send;  // what the peer sends
+  size_t answers;                    // whole answers it gets before it is closed
+};
+
+class RemotePeerTest : public RemoteWindowsTest, public ::testing::WithParamInterface<PeerCase> {};
+
+TEST_P(RemotePeerTest, IsAnsweredAsFarAsItIsRightAndThenClosed) {
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  int fd = ConnectRaw(SocketPath());
+  ASSERT_GE(fd, 0);
+  GetParam().send(fd);
+  Received r;
+  ASSERT_TRUE(PumpUntil([&] {
+    ReadAvailable(fd, r);
+    return r.closed;
+  })) << "still connected";
+  ASSERT_EQ(r.bytes.size(), GetParam().answers * win16::user::kRemoteAnswerSize);
+  for (size_t i = 0; i < GetParam().answers; ++i)
+    EXPECT_EQ(win16::user::DecodeRemoteAnswer(&r.bytes[i * win16::user::kRemoteAnswerSize]),
+              static_cast<int32_t>(main_.value));
+  close(fd);
+}
+
+void SendBytes(int fd, const std::vector<BYTE>& bytes) {
+  ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, RemotePeerTest,
+    ::testing::Values(PeerCase{"HalfClosedAfterTwoRequests",
+                               [](int fd) {
+                                 std::vector<BYTE> two = FindRequest(kCaption);
+                                 std::vector<BYTE> again = two;
+                                 two.insert(two.end(), again.begin(), again.end());
+                                 SendBytes(fd, two);
+                                 shutdown(fd, SHUT_WR);
+                               },
+                               2},
+                      PeerCase{"GarbageAfterARequest",
+                               [](int fd) {
+                                 std::vector<BYTE> bytes = FindRequest(kCaption);
+                                 bytes.push_back('X');
+                                 std::vector<BYTE> more = FindRequest(kCaption);
+                                 bytes.insert(bytes.end(), more.begin(), more.end());
+                                 SendBytes(fd, bytes);
+                               },
+                               1},
+                      PeerCase{"SilentAfterConnecting", [](int) {}, 0},
+                      PeerCase{"HalfARequestAndSilent",
+                               [](int fd) {
+                                 std::vector<BYTE> bytes = FindRequest(kCaption);
+                                 bytes.resize(bytes.size() - 3);
+                                 SendBytes(fd, bytes);
+                               },
+                               0},
+                      PeerCase{"ARequestAndThenSilent",
+                               [](int fd) { SendBytes(fd, FindRequest(kCaption)); }, 1}),
+    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+
+// Connections that were closed give their slots back before anyone else has to go.
+TEST_F(RemoteWindowsTest, ClosedPeersGiveTheirSlotsBack) {
+  ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 8; ++i) close(ConnectRaw(SocketPath()));
+    int probe = ConnectRaw(SocketPath());
+    ASSERT_GE(probe, 0);
+    SendBytes(probe, FindRequest(kCaption));
+    Received r;
+    ASSERT_TRUE(PumpUntil([&] {
+      ReadAvailable(probe, r);
+      return r.bytes.size() >= win16::user::kRemoteAnswerSize || r.closed;
+    }));
+    ASSERT_EQ(r.bytes.size(), win16::user::kRemoteAnswerSize) << "round " << round;
+    EXPECT_EQ(win16::user::DecodeRemoteAnswer(r.bytes.data()), static_cast<int32_t>(main_.value));
+    close(probe);
+  }
 }
 
 }  // namespace
