@@ -2,8 +2,8 @@
 # A second copy of the program: while the first is idle and minimised it shows its warning and
 # the first copy's main window is restored and brought to the top; while the first is updating
 # it shows only the warning. Either way the second copy ends with exit code 0. The first copy
-# answers on its socket within 100 ms whether it is idle, downloading or waiting for a ROM
-# rewrite.
+# answers on its socket whether it is idle, downloading or waiting for a ROM rewrite (how fast it
+# answers is measured by bench/second_copy_under_load.sh, not here: a loaded host may be slow).
 source "$(dirname "$0")/lib.sh" || exit 1
 
 # Runs the second copy from the same install, answering its warning; checks its one box.
@@ -26,15 +26,14 @@ Will switch to last one. exclamation" "second copy: its warning"
 }
 
 # Asks the first copy for its main window five times, as a second copy does first; $1 says what
-# the first copy is doing meanwhile. Its slowest answer must come within 100 ms.
-expect_quick_answers() {
+# the first copy is doing meanwhile. Every answer must come (the probe gives each 5 s) and name
+# the window.
+expect_answers() {
   local answer
   answer=$(python3 "$E2E_LIB_DIR/instance_probe.py" "$E2E_DIR/run/win16-zelnorak.sock" \
     "Ketra CD-R Firmware Updater" 5) || fail "no answer on the socket while $1"
   read -r ms window <<<"$answer"
-  [ "$window" -ne 0 ] || fail "no window named on the socket while $1"
-  python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 100 else 1)" "$ms" ||
-    fail "the socket answered in $ms ms while $1"
+  [ "$window" -ne 0 ] || fail "no window named on the socket while $1 (slowest answer $ms ms)"
 }
 
 # The first copy, idle and minimised (by the system menu's Minimize), until a second copy
@@ -57,7 +56,7 @@ SCRIPT
 }
 
 run_minimised_first_copy
-expect_quick_answers "idle"
+expect_answers "idle"
 second_copy
 e2e_wait_bg
 expect_rc 0
@@ -101,9 +100,9 @@ key Escape
 wait-gone
 SCRIPT
 wait_for_file "$E2E_DIR/downloading.json"
-expect_quick_answers "downloading"
+expect_answers "downloading"
 wait_for_file "$E2E_DIR/updating.json"
-expect_quick_answers "waiting for the ROM rewrite"
+expect_answers "waiting for the ROM rewrite"
 second_copy
 e2e_wait_bg
 expect_rc 0
