@@ -40,25 +40,25 @@ FUZZ_UNINSTRUMENTED bool HostFormat(const std::string& format, const std::vector
       i += 2;
       continue;
     }
-    std::string spec = "%";
+    std::string directive = "%";
     bool alternate = false, zero = false, sign = false, precision = false, isLong = false;
     size_t j = i + 1;
     for (; j < format.size() && std::strchr("-0+ #", format[j]); ++j) {
-      spec += format[j];
+      directive += format[j];
       alternate |= format[j] == '#';
       zero |= format[j] == '0';
       sign |= format[j] == '+' || format[j] == ' ';
     }
     size_t digits = 0;
     for (; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j, ++digits)
-      spec += format[j];
+      directive += format[j];
     if (digits > 5)
       return false;
     if (j < format.size() && format[j] == '.') {
       precision = true;
-      spec += format[j++];
+      directive += format[j++];
       for (digits = 0; j < format.size() && format[j] >= '0' && format[j] <= '9'; ++j, ++digits)
-        spec += format[j];
+        directive += format[j];
       if (digits > 5)
         return false;
     }
@@ -73,7 +73,7 @@ FUZZ_UNINSTRUMENTED bool HostFormat(const std::string& format, const std::vector
       if (arg.isText || (alternate && type != 'x' && type != 'X'))
         return false;
       auto u = static_cast<uint32_t>(arg.number);
-      std::string conversion = spec + type;
+      std::string conversion = directive + type;
       if (type == 'd' || type == 'i') {
         int v = isLong ? static_cast<int32_t>(u) : static_cast<int16_t>(u);
         std::snprintf(piece, sizeof piece, conversion.c_str(), v);
@@ -85,11 +85,11 @@ FUZZ_UNINSTRUMENTED bool HostFormat(const std::string& format, const std::vector
       if (arg.isText || alternate || zero || sign || precision ||
           static_cast<char>(arg.number) == '\0')
         return false;
-      std::snprintf(piece, sizeof piece, (spec + 'c').c_str(), static_cast<char>(arg.number));
+      std::snprintf(piece, sizeof piece, (directive + 'c').c_str(), static_cast<char>(arg.number));
     } else if (type == 's') {
       if (!arg.isText || alternate || zero || sign)
         return false;
-      std::snprintf(piece, sizeof piece, (spec + 's').c_str(), arg.text);
+      std::snprintf(piece, sizeof piece, (directive + 's').c_str(), arg.text);
     } else {
       return false;
     }
