@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "win16/user/dialogs/box_responder.h"
-#include "win16/user/private/user_state.h"
 
 namespace win16::user {
 

@@ -31,6 +31,7 @@ int RespondToMessageBox(const MessageBoxInfo& info);  // 0 when no responder is 
 // Message boxes that are open, so dumps and scripts can tell a box from other windows.
 void RegisterMessageBoxWindow(const MessageBoxInfo& info);
 void UnregisterMessageBoxWindow(HWND box);
+void ResetMessageBoxes();                              // as the desktop closes
 const MessageBoxInfo* FindMessageBoxWindow(HWND box);  // null when `box` is no open box
 
 }  // namespace win16::user

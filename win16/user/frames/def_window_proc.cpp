@@ -4,10 +4,10 @@
 
 #include "win16/gdi/platform_gdi.h"
 #include "win16/kernel/system_look.h"
+#include "win16/user/painting/desktop.h"
 #include "win16/user/private/frame_metrics.h"
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 #include "win16/user/sound/system_sounds.h"
 
@@ -31,20 +31,19 @@ bool IsButtonDown(UINT m) {
 }
 
 void StartDrag(Window& top) {
-  auto& s = State();
   POINT o = WindowOrigin(top);
   // Where the button went down, not where the mouse is now: later moves may already be queued.
-  POINT at = MAKEPOINT(static_cast<LPARAM>(s.lastMessagePos));
-  s.dragWindow = top.handle;
-  s.dragOffset = POINT{static_cast<int16_t>(at.x - o.x), static_cast<int16_t>(at.y - o.y)};
-  s.dragIcon = HICON();
+  POINT at = MAKEPOINT(static_cast<LPARAM>(GetMessagePos()));
+  HWND hwnd = top.handle;
+  POINT offset{static_cast<int16_t>(at.x - o.x), static_cast<int16_t>(at.y - o.y)};
+  BeginDrag(hwnd, offset, HICON());
   // A Windows 3.1 icon is dragged as its picture; a minimised caption bar moves itself.
   if (top.iconic && !Windows95Look()) {
     HICON icon = ClassIcon(top);
     if (!icon)
-      icon = HICON(static_cast<WORD>(SendMessage(top.handle, WM_QUERYDRAGICON, 0, 0)));
-    if (IsWindow(top.handle))
-      s.dragIcon = icon;
+      icon = HICON(static_cast<WORD>(SendMessage(hwnd, WM_QUERYDRAGICON, 0, 0)));
+    if (IsWindow(hwnd))
+      SetDragImage(icon);
   }
 }
 
@@ -326,9 +325,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOR:
       return ControlColors(HDC(static_cast<WORD>(wParam)), HIWORD(static_cast<DWORD>(lParam)));
     case WM_CANCELMODE:
-      if (State().capture == hwnd)
+      if (RecordedCapture() == hwnd)
         ReleaseCapture();
-      if (State().dragWindow == hwnd)
+      if (DragWindow() == hwnd)
         CancelDrag();
       return 0;
     case WM_GETMINMAXINFO:
@@ -344,6 +343,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void MessageBeep(UINT kind) {
-  ++State().beepCount;
+  CountBeep();
   PlaySystemSound(kind);
 }

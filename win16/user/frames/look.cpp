@@ -6,7 +6,6 @@
 #include "win16/kernel/system_look.h"
 #include "win16/user/frames/look.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16 {
@@ -24,7 +23,7 @@ void SetInstance3DLook(HINSTANCE instance, bool on) {
   else
     Instances().erase(instance.value);
   // Everything on the screen may change its look.
-  for (HWND t : user::State().topLevels) InvalidateRect(t, nullptr, TRUE);
+  for (HWND t : user::TopLevels()) InvalidateRect(t, nullptr, TRUE);
   InvalidateRect(HWND(), nullptr, TRUE);
 }
 

@@ -26,4 +26,8 @@ bool SystemDialogsIn3D(HINSTANCE task);
 // one, else in the Windows 95 look its interface font. False: they keep the system font.
 bool SystemDialogFont(std::string& face, WORD& points);
 
+namespace user {
+void ResetLook();  // forgets the instances' 3-D looks, as the desktop closes
+}  // namespace user
+
 }  // namespace win16

@@ -10,7 +10,6 @@
 #include "win16/gdi/style_painter.h"
 #include "win16/kernel/system_look.h"
 #include "win16/user/private/frame_metrics.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {

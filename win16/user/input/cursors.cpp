@@ -6,7 +6,6 @@
 
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -157,7 +156,7 @@ CursorState& C() {
 }
 
 void DamageCursor() {
-  POINT p = State().cursorPos;
+  POINT p = inputState().cursorPos;
   MarkDamage(RECT{static_cast<int16_t>(p.x - 32), static_cast<int16_t>(p.y - 32),
                   static_cast<int16_t>(p.x + 32), static_cast<int16_t>(p.y + 32)});
 }

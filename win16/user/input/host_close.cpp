@@ -12,8 +12,8 @@
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/host_signals.h"
 #include "win16/user/private/dialog_internal.h"
+#include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -45,12 +45,12 @@ const char* SignalName(int signo) {
 // The window an update shows itself in: the one holding the mouse while it works, else the
 // active one, else the topmost visible one.
 HWND FrontWindow() {
-  auto& s = State();
+  const auto& s = inputState();
   if (Window* w = TopLevelOf(FindWindowRecord(s.capture)))
     return w->handle;
   if (s.active && IsWindow(s.active))
     return s.active;
-  for (HWND t : s.topLevels)
+  for (HWND t : TopLevels())
     if (IsWindowVisible(t))
       return t;
   return HWND();
@@ -144,7 +144,7 @@ bool StepHostClose() {
     return false;
   bool posted = false;
   bool any = false;
-  std::vector<HWND> tops = State().topLevels;
+  std::vector<HWND> tops = TopLevels();
   for (HWND t : tops) {
     Window* w = FindWindowRecord(t);
     if (!w || w->owner)

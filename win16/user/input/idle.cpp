@@ -1,6 +1,5 @@
 // The idle hook that message loops run when the queue is empty, before they block.
 #include "win16/user/input/idle.h"
-#include "win16/user/private/user_state.h"
 
 namespace win16 {
 

@@ -31,4 +31,8 @@ void WakeIdleHookAt(DWORD at);
 // The time the last run of the hook asked for, if it asked.
 bool IdleHookWakeTime(DWORD* at);
 
+namespace user {
+void ResetIdleHook();  // as the desktop closes
+}  // namespace user
+
 }  // namespace win16

@@ -8,7 +8,6 @@
 #include "win16/kernel/clock.h"
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -61,7 +60,7 @@ Hit HitInWindow(Window& w, POINT pt) {
 }
 
 Hit HitAt(POINT pt) {
-  std::vector<HWND> tops = State().topLevels;
+  std::vector<HWND> tops = TopLevels();
   for (HWND t : tops) {
     Window* w = FindWindowRecord(t);
     if (!w || !(w->style & WS_VISIBLE) || !Contains(ScreenRect(*w), pt))
@@ -155,7 +154,7 @@ bool InRange(UINT message, UINT first, UINT last) {
 }
 
 bool DragStep(const RawInput& raw) {
-  auto& s = State();
+  auto& s = inputState();
   Window* w = FindWindowRecord(s.dragWindow);
   if (!w) {
     s.dragWindow = HWND();
@@ -178,15 +177,93 @@ bool DragStep(const RawInput& raw) {
 }  // namespace
 
 void CancelDrag() {
-  State().dragWindow = HWND();
-  State().dragIcon = HICON();
+  inputState().dragWindow = HWND();
+  inputState().dragIcon = HICON();
+}
+
+void BeginDrag(HWND hwnd, POINT offset, HICON icon) {
+  auto& s = inputState();
+  s.dragWindow = hwnd;
+  s.dragOffset = offset;
+  s.dragIcon = icon;
+}
+
+HWND DragWindow() {
+  return inputState().dragWindow;
+}
+
+HICON DragImage(POINT* offset) {
+  const auto& s = inputState();
+  if (!s.dragWindow || !s.dragIcon)
+    return HICON();
+  *offset = s.dragOffset;
+  return s.dragIcon;
+}
+
+void SetDragImage(HICON icon) {
+  inputState().dragIcon = icon;
+}
+
+POINT CursorPosition() {
+  return inputState().cursorPos;
+}
+
+void SetCursorPosition(POINT at) {
+  inputState().cursorPos = at;
+}
+
+HWND RecordedFocus() {
+  return inputState().focus;
+}
+
+HWND RecordedActive() {
+  return inputState().active;
+}
+
+HWND RecordedCapture() {
+  return inputState().capture;
+}
+
+void ForgetWindowInput(HWND hwnd) {
+  auto& s = inputState();
+  if (s.focus == hwnd)
+    s.focus = HWND();
+  if (s.capture == hwnd)
+    s.capture = HWND();
+  if (s.active == hwnd)
+    s.active = HWND();
+  if (s.dragWindow == hwnd)
+    s.dragWindow = HWND();
+  if (s.lastClickWindow == hwnd)
+    s.lastClickWindow = HWND();
+}
+
+void ForgetFocus() {
+  inputState().focus = HWND();
+}
+
+void ForgetActive() {
+  inputState().active = HWND();
+}
+
+void ResetInput() {
+  auto& s = inputState();
+  s.focus = s.active = s.capture = s.dragWindow = s.lastClickWindow = HWND();
+  s.dragIcon = HICON();
+  s.asyncKeys.fill(0);
+  s.syncKeys.fill(0);
+  s.lastClickTime = 0;
+  s.lastClickPos = POINT{-100, -100};
+  s.lastClickButton = 0;
+  s.lastClickWasDouble = false;
 }
 
 void PollBackend() {
   display::Backend* backend = Backend();
   if (!backend)
     return;
-  auto& s = State();
+  auto& s = inputState();
+  auto& q = queueState();
   InputEvent e;
   while (backend->Poll(e)) {
     if (e.type == EventType::Expose) {
@@ -195,8 +272,8 @@ void PollBackend() {
     }
     if (e.type == EventType::Quit) {
       HWND target = s.active;
-      if (!target && !s.topLevels.empty())
-        target = s.topLevels.front();
+      if (!target && !TopLevels().empty())
+        target = TopLevels().front();
       if (target)
         PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
       else
@@ -215,7 +292,7 @@ void PollBackend() {
                         static_cast<int16_t>(e.x + 32), static_cast<int16_t>(e.y + 32)});
       }
     }
-    s.rawInput.push_back(RawInput{e, ClockNow(), s.asyncKeys});
+    q.rawInput.push_back(RawInput{e, ClockNow(), s.asyncKeys});
   }
 }
 
@@ -243,10 +320,11 @@ std::optional<RawOutcome> Offer(const RawInput& raw, const MSG& msg, MSG* out, H
   *out = msg;
   if (!remove)
     return RawOutcome::Message;
-  auto& s = State();
-  s.rawInput.pop_front();
+  auto& s = inputState();
+  auto& q = queueState();
+  q.rawInput.pop_front();
   s.syncKeys = raw.keys;
-  s.lastMessageTime = static_cast<LONG>(raw.time);
+  q.lastMessageTime = static_cast<LONG>(raw.time);
   return std::nullopt;
 }
 
@@ -254,13 +332,14 @@ std::optional<RawOutcome> Offer(const RawInput& raw, const MSG& msg, MSG* out, H
 // WM_SETCURSOR), the desktop shows the arrow; a click on a disabled window brings forward the
 // window that keeps it disabled.
 void MouseTakenByNobody(const RawInput& raw, const Hit& hit, UINT mouseMessage) {
-  auto& s = State();
-  s.rawInput.pop_front();
+  auto& s = inputState();
+  auto& q = queueState();
+  q.rawInput.pop_front();
   s.syncKeys = raw.keys;
   SetCursorFor(hit.hwnd, hit.code == HTNOWHERE ? HTNOWHERE : HTERROR, mouseMessage);
   if (hit.code != HTERROR || raw.event.type != EventType::MouseDown)
     return;
-  for (HWND t : s.topLevels) {
+  for (HWND t : TopLevels()) {
     Window* tw = FindWindowRecord(t);
     if (tw && tw->owner == hit.hwnd && (tw->style & WS_VISIBLE) && !(tw->style & WS_DISABLED)) {
       ActivateWindow(tw, WA_ACTIVE);
@@ -273,7 +352,7 @@ void MouseTakenByNobody(const RawInput& raw, const Hit& hit, UINT mouseMessage) 
 // same button on the same window, near it and soon enough; in a client area only for a class
 // that asks for double clicks.
 bool IsDoubleClick(const RawInput& raw, const Hit& hit, const Window* target) {
-  const auto& s = State();
+  const auto& s = inputState();
   const InputEvent& e = raw.event;
   if (e.type != EventType::MouseDown)
     return false;
@@ -309,7 +388,7 @@ MSG MouseMessage(const RawInput& raw, const Hit& hit, bool dbl) {
 // A press is remembered for the next one's double click, and activates its window's top-level
 // window first; true when the window asked that the press be eaten.
 bool PressEaten(const RawInput& raw, const Hit& hit, Window* target, const MSG& msg, bool dbl) {
-  auto& s = State();
+  auto& s = inputState();
   s.lastClickTime = raw.time;
   s.lastClickPos = msg.pt;
   s.lastClickButton = raw.event.button;
@@ -329,7 +408,8 @@ bool PressEaten(const RawInput& raw, const Hit& hit, Window* target, const MSG& 
 
 RawOutcome MouseRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UINT last,
                        bool remove) {
-  auto& s = State();
+  auto& s = inputState();
+  auto& q = queueState();
   const InputEvent& e = raw.event;
   POINT pt{static_cast<int16_t>(e.x), static_cast<int16_t>(e.y)};
   Hit hit = s.capture && IsWindow(s.capture) ? Hit{s.capture, HTCLIENT} : HitAt(pt);
@@ -345,7 +425,7 @@ RawOutcome MouseRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, U
   MSG msg = MouseMessage(raw, hit, dbl);
   if (std::optional<RawOutcome> offered = Offer(raw, msg, out, filter, first, last, remove))
     return *offered;
-  s.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+  q.lastMessagePos = MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
   if (e.type == EventType::MouseDown && PressEaten(raw, hit, target, msg, dbl))
     return RawOutcome::UsedUp;
   if (!IsWindow(msg.hwnd))
@@ -358,7 +438,8 @@ RawOutcome MouseRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, U
 // focus; Alt without Ctrl makes system keys and characters.
 RawOutcome KeyRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UINT last,
                      bool remove) {
-  auto& s = State();
+  auto& s = inputState();
+  auto& q = queueState();
   const InputEvent& e = raw.event;
   HWND target = s.focus;
   bool sysTarget = false;
@@ -367,7 +448,7 @@ RawOutcome KeyRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UIN
     sysTarget = true;
   }
   if (!target || !IsWindow(target)) {
-    s.rawInput.pop_front();
+    q.rawInput.pop_front();
     s.syncKeys = raw.keys;
     return RawOutcome::UsedUp;
   }
@@ -400,19 +481,20 @@ RawOutcome KeyRecord(const RawInput& raw, MSG* out, HWND filter, UINT first, UIN
 // up even by a look that does not remove, so that a loop waiting for a message never stalls
 // behind them.
 bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  auto& s = State();
-  while (!s.rawInput.empty()) {
-    RawInput raw = s.rawInput.front();
+  auto& s = inputState();
+  auto& q = queueState();
+  while (!q.rawInput.empty()) {
+    RawInput raw = q.rawInput.front();
     const InputEvent& e = raw.event;
     if (s.dragWindow && (e.type == EventType::MouseMove || e.type == EventType::MouseUp)) {
-      s.rawInput.pop_front();
+      q.rawInput.pop_front();
       DragStep(raw);
       continue;
     }
     // Moves that are followed by more moves are folded into the last one.
-    if (e.type == EventType::MouseMove && s.rawInput.size() > 1 &&
-        s.rawInput[1].event.type == EventType::MouseMove) {
-      s.rawInput.pop_front();
+    if (e.type == EventType::MouseMove && q.rawInput.size() > 1 &&
+        q.rawInput[1].event.type == EventType::MouseMove) {
+      q.rawInput.pop_front();
       continue;
     }
     RawOutcome outcome = RawOutcome::UsedUp;
@@ -422,7 +504,7 @@ bool ProcessRawInput(MSG* out, HWND filter, UINT first, UINT last, bool remove) 
                e.type == EventType::Char) {
       outcome = KeyRecord(raw, out, filter, first, last, remove);
     } else {
-      s.rawInput.pop_front();  // anything else carries no message
+      q.rawInput.pop_front();  // anything else carries no message
     }
     if (outcome != RawOutcome::UsedUp)
       return outcome == RawOutcome::Message;
@@ -436,7 +518,7 @@ void ActivateWindow(Window* w, UINT how) {
   Window* top = TopLevelOf(w);
   if (!top)
     return;
-  auto& s = State();
+  auto& s = inputState();
   HWND topHandle = top->handle;
   if (s.active == topHandle) {
     RaiseTopLevel(topHandle);
@@ -468,7 +550,7 @@ void ActivateWindow(Window* w, UINT how) {
 }
 
 void ActivateNextAfter(Window* leaving, bool keepWhenAlone) {
-  auto& s = State();
+  auto& s = inputState();
   HWND leavingHandle = leaving ? leaving->handle : HWND();
   auto eligible = [&](Window* w) {
     return w && w->handle != leavingHandle && (w->style & WS_VISIBLE) &&
@@ -478,7 +560,7 @@ void ActivateNextAfter(Window* leaving, bool keepWhenAlone) {
   if (leaving && eligible(FindWindowRecord(leaving->owner)))
     next = FindWindowRecord(leaving->owner);
   if (!next) {
-    for (HWND t : s.topLevels) {
+    for (HWND t : TopLevels()) {
       Window* w = FindWindowRecord(t);
       if (eligible(w)) {
         next = w;
@@ -511,7 +593,7 @@ void ActivateNextAfter(Window* leaving, bool keepWhenAlone) {
 using namespace win16::user;
 
 HWND SetFocus(HWND hwnd) {
-  auto& s = State();
+  auto& s = inputState();
   HWND old = s.focus;
   if (!hwnd) {
     s.focus = HWND();
@@ -545,11 +627,11 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-  return IsWindow(State().focus) ? State().focus : HWND();
+  return IsWindow(inputState().focus) ? inputState().focus : HWND();
 }
 
 HWND SetActiveWindow(HWND hwnd) {
-  HWND old = State().active;
+  HWND old = inputState().active;
   Window* w = TopLevelOf(FindWindowRecord(hwnd));
   if (!w)
     return HWND();
@@ -558,22 +640,22 @@ HWND SetActiveWindow(HWND hwnd) {
 }
 
 HWND GetActiveWindow() {
-  return IsWindow(State().active) ? State().active : HWND();
+  return IsWindow(inputState().active) ? inputState().active : HWND();
 }
 
 SHORT GetKeyState(int vk) {
-  BYTE k = State().syncKeys[vk & 0xFF];
+  BYTE k = inputState().syncKeys[vk & 0xFF];
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 SHORT GetAsyncKeyState(int vk) {
   PollBackend();
-  BYTE k = State().asyncKeys[vk & 0xFF];
+  BYTE k = inputState().asyncKeys[vk & 0xFF];
   return static_cast<SHORT>((k & 0x80) ? 0x8000 : 0);
 }
 
 HWND SetCapture(HWND hwnd) {
-  auto& s = State();
+  auto& s = inputState();
   HWND old = s.capture;
   if (IsWindow(hwnd))
     s.capture = hwnd;
@@ -581,20 +663,21 @@ HWND SetCapture(HWND hwnd) {
 }
 
 void ReleaseCapture() {
-  State().capture = HWND();
+  inputState().capture = HWND();
 }
 
 HWND GetCapture() {
-  return IsWindow(State().capture) ? State().capture : HWND();
+  return IsWindow(inputState().capture) ? inputState().capture : HWND();
 }
 
 void GetCursorPos(POINT* point) {
   if (point)
-    *point = State().cursorPos;
+    *point = inputState().cursorPos;
 }
 
 void SetCursorPos(int x, int y) {
-  auto& s = State();
+  auto& s = inputState();
+  auto& q = queueState();
   win16::display::InputEvent e;
   e.type = win16::display::EventType::MouseMove;
   e.x = x;
@@ -608,5 +691,5 @@ void SetCursorPos(int x, int y) {
                   static_cast<int16_t>(old.x + 32), static_cast<int16_t>(old.y + 32)});
   MarkDamage(RECT{static_cast<int16_t>(x - 32), static_cast<int16_t>(y - 32),
                   static_cast<int16_t>(x + 32), static_cast<int16_t>(y + 32)});
-  s.rawInput.push_back(RawInput{e, win16::ClockNow(), s.asyncKeys});
+  q.rawInput.push_back(RawInput{e, win16::ClockNow(), s.asyncKeys});
 }

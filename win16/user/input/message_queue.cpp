@@ -12,7 +12,6 @@
 #include "win16/user/input/idle.h"
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 #include "win16/user/windows/first_use.h"
 
@@ -52,13 +51,13 @@ __attribute__((noinline)) void TakeCrossThreadPostsNow() {
     taken.swap(inbox.messages);
     inboxHoldsMessages.store(false, std::memory_order_relaxed);
   }
-  auto& s = State();
+  auto& s = queueState();
   for (MSG& m : taken) {
     // Checked here, where the window table may be read: a window gone meanwhile gets nothing.
     if (m.hwnd && !IsWindow(m.hwnd))
       continue;
     m.time = ClockNow();
-    m.pt = s.cursorPos;
+    m.pt = inputState().cursorPos;
     s.posted.push_back(m);
   }
 }
@@ -81,7 +80,7 @@ void PostFromOtherThread(const MSG& message) {
 // What the queue holds, in the order it is handed out: posted messages, input, paint, timers.
 __attribute__((noinline)) bool FetchQueued(MSG* out, HWND filter, UINT first, UINT last,
                                            bool remove) {
-  auto& s = State();
+  auto& s = queueState();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     bool quit = it->message == WM_QUIT;
     if (!InRange(it->message, first, last))
@@ -100,7 +99,7 @@ __attribute__((noinline)) bool FetchQueued(MSG* out, HWND filter, UINT first, UI
       NoteInputTaken(*out);
     return true;
   }
-  if (s.paintMayBePending && InRange(WM_PAINT, first, last)) {
+  if (paintMayBePending && InRange(WM_PAINT, first, last)) {
     // A window whose frame alone needs drawing gets WM_NCPAINT at once; WM_PAINT is handed out
     // only for client areas, and never while anything else waits.
     for (int guard = 0; guard < 10000; ++guard) {
@@ -112,7 +111,7 @@ __attribute__((noinline)) bool FetchQueued(MSG* out, HWND filter, UINT first, UI
         Send(*w, WM_NCPAINT, 0, 0);
         continue;
       }
-      *out = MSG{w->handle, WM_PAINT, 0, 0, ClockNow(), s.cursorPos};
+      *out = MSG{w->handle, WM_PAINT, 0, 0, ClockNow(), inputState().cursorPos};
       return true;
     }
   }
@@ -132,9 +131,9 @@ __attribute__((always_inline)) inline bool Gather(DWORD coarseNow) {
   LookAtSources(coarseNow);
   if (display::Backend* backend = Backend(); backend && backend->InputPending())
     PollBackend();
-  const UserState* s = StateIfMade();
-  return s &&
-         (!s->posted.empty() || !s->rawInput.empty() || s->paintMayBePending || !s->timers.empty());
+  const QueueState* q = queueState.IfMade();
+  return paintMayBePending ||
+         (q && (!q->posted.empty() || !q->rawInput.empty() || !q->timers.empty()));
 }
 
 inline bool Fetch(MSG* out, HWND filter, UINT first, UINT last, bool remove, DWORD coarseNow) {
@@ -157,7 +156,7 @@ int UntilNextDue() {
     int32_t left = static_cast<int32_t>(at - now);
     wait = Earliest(wait, left < 0 ? 0 : left);
   };
-  for (const Timer& t : State().timers) consider(t.due);
+  for (const Timer& t : queueState().timers) consider(t.due);
   DWORD hookAt = 0;
   if (IdleHookWakeTime(&hookAt))
     consider(hookAt);
@@ -205,7 +204,7 @@ bool YieldToOutsideWork() {
 // Messages posted by another thread take the locked road; the program's own thread (the one
 // that opened the desktop) posts straight into its queue.
 bool OnProgramThread() {
-  std::thread::id owner = State().programThread;
+  std::thread::id owner = queueState().programThread;
   return owner == std::thread::id() || owner == std::this_thread::get_id();
 }
 
@@ -257,20 +256,40 @@ char CharForKey(int vk, const std::array<BYTE, 256>& keys, bool& printable) {
 }  // namespace
 
 bool TakeDueTimer(MSG* out, HWND filter, bool remove) {
-  auto& s = State();
+  auto& s = queueState();
   DWORD now = ClockNow();
   for (Timer& t : s.timers) {
     if (filter && t.hwnd != filter)
       continue;
     if (static_cast<int32_t>(now - t.due) < 0)
       continue;
-    *out = MSG{t.hwnd, WM_TIMER,   static_cast<WPARAM>(t.id), reinterpret_cast<LPARAM>(t.proc),
-               now,    s.cursorPos};
+    *out = MSG{t.hwnd,
+               WM_TIMER,
+               static_cast<WPARAM>(t.id),
+               reinterpret_cast<LPARAM>(t.proc),
+               now,
+               inputState().cursorPos};
     if (remove)
       t.due = now + (t.elapse ? t.elapse : 1);
     return true;
   }
   return false;
+}
+
+void KillWindowTimers(HWND hwnd) {
+  std::erase_if(queueState().timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+}
+
+void AdoptProgramThread() {
+  queueState().programThread = std::this_thread::get_id();
+}
+
+void ResetQueue() {
+  auto& s = queueState();
+  s.posted.clear();
+  s.rawInput.clear();
+  s.timers.clear();
+  s.nextTimerId = 1;
 }
 
 }  // namespace win16::user
@@ -293,7 +312,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (hwnd && !IsWindow(hwnd))
     return FALSE;
-  State().posted.push_back(MSG{hwnd, message, wParam, lParam, ClockNow(), State().cursorPos});
+  queueState().posted.push_back(
+      MSG{hwnd, message, wParam, lParam, ClockNow(), inputState().cursorPos});
   return TRUE;
 }
 
@@ -304,8 +324,8 @@ void PostQuitMessage(int exitCode) {
     return;
   }
   quit.time = ClockNow();
-  quit.pt = State().cursorPos;
-  State().posted.push_back(quit);
+  quit.pt = inputState().cursorPos;
+  queueState().posted.push_back(quit);
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
@@ -357,10 +377,10 @@ void WaitMessage() {
 }
 
 DWORD GetMessagePos() {
-  return State().lastMessagePos;
+  return queueState().lastMessagePos;
 }
 LONG GetMessageTime() {
-  return State().lastMessageTime;
+  return queueState().lastMessageTime;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -369,11 +389,11 @@ BOOL TranslateMessage(const MSG* msg) {
   bool sys = msg->message == WM_SYSKEYDOWN;
   if (msg->message != WM_KEYDOWN && !sys)
     return FALSE;
-  auto& s = State();
+  auto& s = queueState();
   // The character the display reports for a key press travels right behind it.
   PollBackend();
   bool printable = false;
-  char ch = CharForKey(msg->wParam, s.syncKeys, printable);
+  char ch = CharForKey(msg->wParam, inputState().syncKeys, printable);
   // A character the display reported for this key press (its keyboard layout knows best).
   if (printable && !s.rawInput.empty() &&
       s.rawInput.front().event.type == win16::display::EventType::Char) {
@@ -407,7 +427,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   Window* w = FindWindowRecord(msg->hwnd);
   if (!w)
     return 0;
-  State().lastMessageTime = static_cast<LONG>(msg->time);
+  queueState().lastMessageTime = static_cast<LONG>(msg->time);
   return Send(*w, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -418,7 +438,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 }
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
-  auto& s = State();
+  auto& s = queueState();
   if (hwnd && !IsWindow(hwnd))
     return 0;
   DWORD due = ClockNow() + elapseMs;
@@ -442,7 +462,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-  auto& timers = State().timers;
+  auto& timers = queueState().timers;
   auto it = std::find_if(timers.begin(), timers.end(),
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end())

@@ -10,11 +10,15 @@
 #include "win16/kernel/system_look.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/wait.h"
+#include "win16/user/dialogs/box_responder.h"
+#include "win16/user/frames/look.h"
 #include "win16/user/input/host_close.h"
+#include "win16/user/input/idle.h"
 #include "win16/user/painting/desktop.h"
 #include "win16/user/painting/host_window.h"
+#include "win16/user/private/frame_metrics.h"
+#include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 #include "win16/user/sound/system_sounds.h"
 
@@ -35,6 +39,7 @@ struct Desktop {
   DWORD lastPresent = 0;        // on the exact clock
   DWORD lastPresentCoarse = 0;  // the coarse clock then (on the host's clock only)
   DWORD frameMs = 16;
+  int beepCount = 0;  // MessageBeeps since the desktop opened
   // Whether anything is unshown, and while a present waits for the refresh, are kept in
   // presentGate (painting_state.h), where the look at the queue reads them.
 };
@@ -131,7 +136,7 @@ void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
               std::min(clip.right, area.right), std::min(clip.bottom, area.bottom)};
   if (clip.right <= clip.left || clip.bottom <= clip.top)
     return;
-  bool active = State().active == w.handle;
+  bool active = RecordedActive() == w.handle;
   if (active) {
     uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_HIGHLIGHT));
     for (int yy = clip.top; yy < clip.bottom; ++yy)
@@ -149,13 +154,15 @@ void DrawIconTitle(gdi::Surface& fb, const Window& w, const RECT& area) {
 
 // The image of a desktop icon being dragged, where the mouse holds it.
 bool DrawDragIcon(gdi::Surface& fb, const RECT& area) {
-  const UserState& s = State();
-  if (!s.dragWindow || !s.dragIcon)
+  POINT offset;
+  HICON icon = DragImage(&offset);
+  if (!icon)
     return false;
-  const gdi::IconImage* image = gdi::GetIconImage(s.dragIcon);
+  const gdi::IconImage* image = gdi::GetIconImage(icon);
   if (!image)
     return false;
-  int ox = s.cursorPos.x - s.dragOffset.x, oy = s.cursorPos.y - s.dragOffset.y;
+  POINT at = CursorPosition();
+  int ox = at.x - offset.x, oy = at.y - offset.y;
   for (int y = 0; y < image->height; ++y) {
     int sy = oy + y;
     if (sy < area.top || sy >= area.bottom)
@@ -184,7 +191,7 @@ void DrawCursor(gdi::Surface& fb, const RECT& area) {
   const gdi::Surface* image = CursorImage(cursor, &hot, &mask);
   if (!image || !mask)
     return;
-  POINT pos = State().cursorPos;
+  POINT pos = CursorPosition();
   int ox = pos.x - hot.x, oy = pos.y - hot.y;
   for (int y = 0; y < image->Height(); ++y) {
     int sy = oy + y;
@@ -235,7 +242,7 @@ void Compose(const RECT& area) {
   uint32_t bg = gdi::ColorToPixel(GetSysColor(COLOR_BACKGROUND));
   for (int y = area.top; y < area.bottom; ++y)
     std::fill(fb.Row(y) + area.left, fb.Row(y) + area.right, bg);
-  auto& tops = State().topLevels;
+  const auto& tops = TopLevels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
     if (!w || !(w->style & WS_VISIBLE))
@@ -315,8 +322,8 @@ bool OpenDesktopWith(std::unique_ptr<display::Backend> backend, int width, int h
   if (d.backend->InputDescriptor() >= 0)
     AddWaitSource(d.backend->InputDescriptor(), &DisplayReadable, &d);
   gdi::SetDisplaySurface(&d.framebuffer);
-  State().cursorPos = POINT{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)};
-  State().programThread = std::this_thread::get_id();
+  SetCursorPosition(POINT{static_cast<int16_t>(width / 2), static_cast<int16_t>(height / 2)});
+  AdoptProgramThread();
   TrackDeviceUpdates();
   MarkDamage(RECT{0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)});
   return true;
@@ -444,32 +451,24 @@ const gdi::Surface* WindowSurface(HWND hwnd) {
 }
 
 int BeepCount() {
-  return State().beepCount;
+  return D().beepCount;
+}
+
+void CountBeep() {
+  ++D().beepCount;
 }
 
 void CloseDesktop() {
-  auto& s = State();
   // Windows go away with their messages, as if the program had closed them.
-  for (int guard = 0; guard < 1000 && !s.topLevels.empty(); ++guard)
-    DestroyWindow(s.topLevels.front());
+  const std::vector<HWND>& tops = TopLevels();
+  for (int guard = 0; guard < 1000 && !tops.empty(); ++guard) DestroyWindow(tops.front());
   ClearWindowRecords();
-  s.topLevels.clear();
   ClearClasses(true);
-  s.posted.clear();
-  s.rawInput.clear();
-  s.timers.clear();
-  s.nextTimerId = 1;
-  s.focus = s.active = s.capture = s.dragWindow = s.lastClickWindow = HWND();
-  s.dragIcon = HICON();
-  s.asyncKeys.fill(0);
-  s.syncKeys.fill(0);
-  s.lastClickTime = 0;
-  s.lastClickPos = POINT{-100, -100};
-  s.lastClickButton = 0;
-  s.lastClickWasDouble = false;
-  s.beepCount = 0;
+  ResetWindows();
+  ResetQueue();
+  ResetInput();
+  D().beepCount = 0;
   ForgetSystemSounds();
-  s.nextHandle = 0x0100;
   ResetCursors();
   ResetLook();
   ResetIdleHook();

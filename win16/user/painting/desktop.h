@@ -29,5 +29,6 @@ void FlushDisplay();
 const gdi::Surface* WindowSurface(HWND hwnd);
 // How many times MessageBeep sounded since the desktop opened.
 int BeepCount();
+void CountBeep();  // MessageBeep, each time it sounds
 
 }  // namespace win16::user

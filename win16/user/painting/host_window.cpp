@@ -9,7 +9,6 @@
 #include "win16/kernel/resource_table.h"
 #include "win16/user/painting/desktop.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -36,7 +35,7 @@ bool IsMainCandidate(const Window& w) {
 // The first visible, unowned, captioned top-level window: the bottom one in z-order, where the
 // first window shown stays unless another is brought over it.
 HWND FindMainWindow() {
-  const auto& tops = State().topLevels;
+  const auto& tops = TopLevels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
     if (w && IsMainCandidate(*w))

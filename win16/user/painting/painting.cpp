@@ -5,7 +5,6 @@
 
 #include "win16/gdi/platform_gdi.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -137,10 +136,10 @@ void InvalidateScreenArea(Window& parent, const RECT& parentClientRect) {
 }
 
 Window* FindWindowToPaint(HWND filter) {
-  auto& s = State();
-  if (!s.paintMayBePending)
+  if (!paintMayBePending)
     return nullptr;
-  for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
+  const std::vector<HWND>& tops = TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
     Window* w = FindWindowRecord(*it);
     if (!w)
       continue;
@@ -148,7 +147,7 @@ Window* FindWindowToPaint(HWND filter) {
       return found;
   }
   if (!filter)
-    s.paintMayBePending = false;  // a filtered search may have passed others by
+    paintMayBePending = false;  // a filtered search may have passed others by
   return nullptr;
 }
 
@@ -199,7 +198,7 @@ using namespace win16::user;
 
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!hwnd) {
-    for (HWND t : std::vector<HWND>(State().topLevels))
+    for (HWND t : std::vector<HWND>(TopLevels()))
       if (Window* w = FindWindowRecord(t))
         InvalidateWindowRect(*w, nullptr, erase != 0, true);
     return;

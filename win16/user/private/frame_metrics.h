@@ -37,5 +37,6 @@ void ShowSystemMenu(HWND hwnd);
 // Whether the system menu's command (SC_CLOSE, ...) can be chosen now; the caption boxes that
 // stand for it are disabled where it is not.
 bool SystemMenuCommandEnabled(const Window& w, UINT command);
+void ResetSystemMenu();  // as the desktop closes
 
 }  // namespace win16::user

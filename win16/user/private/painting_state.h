@@ -5,7 +5,6 @@
 #include "win16/display/backend.h"
 #include "win16/kernel/clock.h"
 #include "win16/user.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -15,8 +14,12 @@ void InvalidateWindowRect(Window& w, const RECT* clientRect, bool erase, bool fr
                           bool fromParent = false);
 void InvalidateScreenArea(Window& parent, const RECT& parentClientRect);
 Window* FindWindowToPaint(HWND filter);  // parents before children; null when none
+// Some window may need painting: set by whatever can make one need it (invalidation, a window
+// shown, restored, restyled or drawing again), cleared by a search that finds none, so that a
+// look at the queue walks the windows only when there may be something to find.
+inline constinit bool paintMayBePending = true;
 inline void NotePaintMayBePending() {
-  State().paintMayBePending = true;
+  paintMayBePending = true;
 }
 void MarkDamage(const RECT& screen);
 void MarkWindowDamage(const Window& w);

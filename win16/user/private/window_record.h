@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "win16/gdi/surface.h"
 #include "win16/user.h"
+#include "win16/user/private/made_on_first_use.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::user {
@@ -68,8 +70,22 @@ struct Window {
   std::unique_ptr<gdi::Surface> surface;
 };
 
+// The windows' record, owned by windows/: the windows, their classes and the order of the
+// top-level ones. The other folders reach it through the functions below.
+struct WindowSet {
+  std::map<WORD, std::unique_ptr<Window>> windows;
+  // The same records by handle value, for lookups in constant time (message loops look windows
+  // up on every pass); kept with `windows` by AddWindowRecord and RemoveWindowRecord.
+  std::vector<Window*> byHandle;
+  WORD nextHandle = 0x0100;
+  std::vector<std::shared_ptr<ClassRecord>> classes;
+  ATOM nextAtom = 0xC000;
+  std::vector<HWND> topLevels;  // topmost first
+};
+inline constinit MadeOnFirstUse<WindowSet> windowSet;
+
 // Changes whenever a child list or a control id changes (NoteChildrenChanged); never 0, so a
-// fresh window's GetDlgItem answer (stamp 0) is never taken for a valid one. Beside the state,
+// fresh window's GetDlgItem answer (stamp 0) is never taken for a valid one. Beside the record,
 // not in it: GetDlgItem compares it on every call.
 inline constinit uint32_t childrenStamp = 1;
 
@@ -107,6 +123,11 @@ bool IsDialogWindow(const Window& w);
 // Z-order of top-level windows, owned popups kept above their owners.
 void RaiseTopLevel(HWND hwnd);
 void RemoveFromZOrder(HWND hwnd);
+const std::vector<HWND>& TopLevels();  // topmost first
+
+// Forgets the top-level order and starts handles afresh, as the desktop closes (after its
+// windows are destroyed and their records cleared).
+void ResetWindows();
 
 // Sends a message without the IsWindow check (the window is known to exist).
 LRESULT Send(Window& w, UINT message, WPARAM wParam, LPARAM lParam);

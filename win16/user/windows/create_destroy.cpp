@@ -8,7 +8,6 @@
 #include "win16/user/private/dialog_internal.h"
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -16,7 +15,7 @@ namespace win16::user {
 namespace {
 
 WORD AllocateHandle() {
-  auto& s = State();
+  auto& s = windowSet();
   for (int tries = 0; tries < 0x10000; ++tries) {
     WORD h = s.nextHandle++;
     if (s.nextHandle >= kFirstRemoteHandle)
@@ -45,7 +44,6 @@ void DefaultPosition(int& x, int& y, int& w, int& h) {
 void DestroyTree(HWND hwnd);
 
 void FreeRecord(HWND hwnd) {
-  auto& s = State();
   Window* w = FindWindowRecord(hwnd);
   if (!w)
     return;
@@ -56,7 +54,7 @@ void FreeRecord(HWND hwnd) {
     w->controlData = nullptr;
     destroy(data);
   }
-  std::erase_if(s.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
+  KillWindowTimers(hwnd);
   if (w->style & WS_CHILD) {
     if (Window* parent = FindWindowRecord(w->parent)) {
       std::erase(parent->children, hwnd);
@@ -65,17 +63,8 @@ void FreeRecord(HWND hwnd) {
   } else {
     RemoveFromZOrder(hwnd);
   }
-  if (s.focus == hwnd)
-    s.focus = HWND();
-  if (s.capture == hwnd)
-    s.capture = HWND();
-  if (s.active == hwnd)
-    s.active = HWND();
-  if (s.dragWindow == hwnd)
-    s.dragWindow = HWND();
-  if (s.lastClickWindow == hwnd)
-    s.lastClickWindow = HWND();
-  for (auto& [h, other] : s.windows)
+  ForgetWindowInput(hwnd);
+  for (auto& [h, other] : windowSet().windows)
     if (other->lastFocus == hwnd)
       other->lastFocus = HWND();
   RemoveWindowRecord(hwnd.value);
@@ -158,7 +147,8 @@ HWND AddNewWindow(std::shared_ptr<ClassRecord> cls, DWORD exStyle, DWORD style, 
     parentRecord->children.push_back(HWND(handle));
     NoteChildrenChanged();
   } else {
-    State().topLevels.insert(State().topLevels.begin(), HWND(handle));
+    auto& tops = windowSet().topLevels;
+    tops.insert(tops.begin(), HWND(handle));
     RaiseTopLevel(HWND(handle));
   }
   return HWND(handle);
@@ -267,14 +257,13 @@ BOOL DestroyWindow(HWND hwnd) {
   if (w->destroying)
     return TRUE;  // already on its way out (DestroyWindow from WM_DESTROY)
   w->destroying = true;
-  auto& s = State();
   bool topLevel = !(w->style & WS_CHILD);
   HWND owner = w->owner;
 
   // Owned popups go first, completely.
   if (topLevel) {
     std::vector<HWND> owned;
-    for (HWND t : s.topLevels)
+    for (HWND t : windowSet().topLevels)
       if (Window* tw = FindWindowRecord(t); tw && tw->owner == hwnd)
         owned.push_back(t);
     for (HWND t : owned) DestroyWindow(t);
@@ -291,22 +280,21 @@ BOOL DestroyWindow(HWND hwnd) {
   HWND parent = w->parent;
   RECT inParent = w->rect;
 
-  if (s.capture && InTree(hwnd, s.capture))
-    s.capture = HWND();
-  if (s.dragWindow && InTree(hwnd, s.dragWindow))
+  if (HWND capture = RecordedCapture(); capture && InTree(hwnd, capture))
+    ReleaseCapture();
+  if (HWND drag = DragWindow(); drag && InTree(hwnd, drag))
     CancelDrag();
-  if (s.focus && InTree(hwnd, s.focus)) {
-    HWND old = s.focus;
-    s.focus = HWND();
+  if (HWND old = RecordedFocus(); old && InTree(hwnd, old)) {
+    ForgetFocus();
     if (!topLevel && IsWindow(parent) && IsWindowVisible(parent)) {
       SetFocus(parent);
     } else if (Window* f = FindWindowRecord(old)) {
       Send(*f, WM_KILLFOCUS, 0, 0);
     }
   }
-  bool wasActive = topLevel && s.active == hwnd;
+  bool wasActive = topLevel && RecordedActive() == hwnd;
   if (wasActive) {
-    s.active = HWND();
+    ForgetActive();
     if (Window* a = FindWindowRecord(hwnd)) {
       Send(*a, WM_NCACTIVATE, FALSE, 0);
       if ((a = FindWindowRecord(hwnd)))

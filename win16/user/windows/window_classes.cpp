@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -27,9 +26,9 @@ std::shared_ptr<ClassRecord> MakeClass(const WNDCLASS& wc, bool system) {
   cls->wc.lpszClassName = nullptr;  // the record's own copy is `name`
   cls->extra.assign(static_cast<size_t>(wc.cbClsExtra), 0);
   cls->system = system;
-  cls->atom = State().nextAtom++;
-  if (State().nextAtom < 0xC000)
-    State().nextAtom = 0xC000;
+  cls->atom = windowSet().nextAtom++;
+  if (windowSet().nextAtom < 0xC000)
+    windowSet().nextAtom = 0xC000;
   return cls;
 }
 
@@ -44,7 +43,7 @@ bool ValidClass(const WNDCLASS* wc) {
 std::shared_ptr<ClassRecord> FindClass(LPCSTR name, HINSTANCE instance) {
   if (!name)
     return nullptr;
-  auto& classes = State().classes;
+  auto& classes = windowSet().classes;
   if (IS_INTRESOURCE(name)) {
     for (auto& c : classes)
       if (c->atom == RESOURCE_ID(name))
@@ -66,14 +65,14 @@ std::shared_ptr<ClassRecord> FindClass(LPCSTR name, HINSTANCE instance) {
 }
 
 void ClearClasses(bool keepSystem) {
-  auto& classes = State().classes;
+  auto& classes = windowSet().classes;
   std::erase_if(classes, [&](const auto& c) { return !(keepSystem && c->system); });
 }
 
 ATOM RegisterSystemClass(const WNDCLASS& wc) {
   if (!ValidClass(&wc))
     return 0;
-  auto& classes = State().classes;
+  auto& classes = windowSet().classes;
   std::erase_if(classes,
                 [&](const auto& c) { return c->system && SameName(c->name, wc.lpszClassName); });
   auto cls = MakeClass(wc, true);
@@ -86,7 +85,7 @@ ATOM RegisterSystemClass(const WNDCLASS& wc) {
 bool IsSystemClass(LPCSTR className) {
   if (!className || IS_INTRESOURCE(className))
     return false;
-  for (auto& c : State().classes)
+  for (auto& c : windowSet().classes)
     if (c->system && SameName(c->name, className))
       return true;
   return false;
@@ -99,20 +98,20 @@ using namespace win16::user;
 ATOM RegisterClass(const WNDCLASS* wc) {
   if (!ValidClass(wc))
     return 0;
-  for (auto& c : State().classes)
+  for (auto& c : windowSet().classes)
     if (!c->system && c->wc.hInstance == wc->hInstance && SameName(c->name, wc->lpszClassName))
       return 0;
   auto cls = MakeClass(*wc, false);
   if (!cls)
     return 0;
-  State().classes.push_back(cls);
+  windowSet().classes.push_back(cls);
   return cls->atom;
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
   if (!className)
     return FALSE;
-  auto& classes = State().classes;
+  auto& classes = windowSet().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     auto& c = *it;
     bool match = IS_INTRESOURCE(className) ? c->atom == RESOURCE_ID(className)
@@ -120,7 +119,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     if (!match || c->system || c->wc.hInstance != instance)
       continue;
     // A class still in use by a window stays registered.
-    for (auto& [h, w] : State().windows)
+    for (auto& [h, w] : windowSet().windows)
       if (w->cls == c)
         return FALSE;
     classes.erase(it);

@@ -7,7 +7,6 @@
 #include "win16/user/private/frame_metrics.h"
 #include "win16/user/private/input_state.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
@@ -114,7 +113,7 @@ void Place(Window& w, const RECT& newRect, bool redraw, UINT sizeKind = SIZE_RES
 }
 
 bool SlotTaken(const Window& self, const RECT& r) {
-  for (auto& [h, other] : State().windows)
+  for (auto& [h, other] : windowSet().windows)
     if (other.get() != &self && other->iconic && other->rect.left == r.left &&
         other->rect.top == r.top)
       return true;
@@ -189,14 +188,13 @@ void ShowState(Window& w, bool show) {
         MarkWindowDamage(*r);  // an icon's title too
       }
     }
-    auto& s = State();
-    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
+    if (HWND focus = RecordedFocus(); focus && (focus == hwnd || IsChild(hwnd, focus))) {
       if (r->style & WS_CHILD)
         SetFocus(r->parent);
       else
         SetFocus(HWND());
     }
-    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)))
+    if (HWND capture = RecordedCapture(); capture && (capture == hwnd || IsChild(hwnd, capture)))
       ReleaseCapture();
   }
 }
@@ -208,9 +206,8 @@ void Minimize(Window& w) {
   w.restoreRect = w.rect;
   w.iconic = true;
   w.style |= WS_MINIMIZE;
-  auto& s = State();
-  if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus))) {
-    w.lastFocus = s.focus;
+  if (HWND focus = RecordedFocus(); focus && (focus == hwnd || IsChild(hwnd, focus))) {
+    w.lastFocus = focus;
     SetFocus(HWND());
   }
   if (Window* r = FindWindowRecord(hwnd)) {
@@ -236,8 +233,7 @@ void Restore(Window& w) {
     InvalidateWindowRect(*r, nullptr, true, true);
   // A window that stayed active while minimised gets back the focus it gave up then.
   Window* r = FindWindowRecord(hwnd);
-  auto& s = State();
-  if (r && s.active == hwnd && !s.focus) {
+  if (r && RecordedActive() == hwnd && !RecordedFocus()) {
     HWND last = r->lastFocus;
     SetFocus(last && IsWindow(last) && IsChild(hwnd, last) ? last : hwnd);
   }
@@ -272,7 +268,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   switch (command) {
     case SW_HIDE:
       ShowState(*w, false);
-      if (topLevel && State().active == hwnd)
+      if (topLevel && RecordedActive() == hwnd)
         ActivateNextAfter(FindWindowRecord(hwnd));
       if (topLevel && wasVisible)
         FlushDisplay();  // gone from the screen at once
@@ -284,7 +280,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         Minimize(*w);
       if ((w = FindWindowRecord(hwnd)))
         ShowState(*w, true);
-      if (topLevel && command == SW_MINIMIZE && State().active == hwnd)
+      if (topLevel && command == SW_MINIMIZE && RecordedActive() == hwnd)
         ActivateNextAfter(FindWindowRecord(hwnd), true);
       activate = command == SW_SHOWMINIMIZED;
       break;
@@ -353,7 +349,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return FALSE;
   RECT r = MakeRect(left, top, left + width, top + height);
   if (!(flags & SWP_NOZORDER)) {
-    std::vector<HWND>* list = &State().topLevels;
+    std::vector<HWND>* list = &windowSet().topLevels;
     if (!topLevel) {
       Window* p = FindWindowRecord(w->parent);
       list = p ? &p->children : nullptr;
@@ -425,12 +421,11 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style &= ~WS_DISABLED;
   } else {
     w->style |= WS_DISABLED;
-    auto& s = State();
-    if (s.focus && (s.focus == hwnd || IsChild(hwnd, s.focus)))
+    if (HWND focus = RecordedFocus(); focus && (focus == hwnd || IsChild(hwnd, focus)))
       SetFocus(HWND());
-    if (s.capture && (s.capture == hwnd || IsChild(hwnd, s.capture)))
+    if (HWND capture = RecordedCapture(); capture && (capture == hwnd || IsChild(hwnd, capture)))
       SendMessage(hwnd, WM_CANCELMODE, 0, 0);
-    if (s.dragWindow == hwnd)
+    if (DragWindow() == hwnd)
       CancelDrag();
   }
   SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
@@ -505,7 +500,7 @@ HWND DeepestChild(Window& w, POINT screen) {
 }  // namespace
 
 HWND WindowFromPoint(POINT point) {
-  for (HWND t : State().topLevels) {
+  for (HWND t : windowSet().topLevels) {
     Window* w = FindWindowRecord(t);
     if (!w || !(w->style & WS_VISIBLE))
       continue;

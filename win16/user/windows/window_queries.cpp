@@ -7,7 +7,6 @@
 #include "win16/gdi.h"
 #include "win16/user/private/dialog_internal.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 using namespace win16::user;
@@ -91,7 +90,7 @@ HWND GetDesktopWindow() {
 
 HWND GetTopWindow(HWND parent) {
   if (!parent)
-    return State().topLevels.empty() ? HWND() : State().topLevels.front();
+    return windowSet().topLevels.empty() ? HWND() : windowSet().topLevels.front();
   Window* w = FindWindowRecord(parent);
   return w && !w->children.empty() ? w->children.front() : HWND();
 }
@@ -104,7 +103,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     return w->children.empty() ? HWND() : w->children.front();
   if (relation == GW_OWNER)
     return (w->style & WS_CHILD) ? HWND() : w->owner;
-  const std::vector<HWND>* list = &State().topLevels;
+  const std::vector<HWND>* list = &windowSet().topLevels;
   if (w->style & WS_CHILD) {
     Window* p = FindWindowRecord(w->parent);
     if (!p)
@@ -135,7 +134,7 @@ HWND GetNextWindow(HWND hwnd, UINT relation) {
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc)
     return FALSE;
-  std::vector<HWND> tops = State().topLevels;
+  std::vector<HWND> tops = windowSet().topLevels;
   for (HWND t : tops)
     if (IsWindow(t) && !proc(t, lParam))
       return FALSE;
@@ -189,7 +188,7 @@ int GetDlgCtrlID(HWND hwnd) {
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR caption) {
-  for (HWND t : State().topLevels) {
+  for (HWND t : windowSet().topLevels) {
     Window* w = FindWindowRecord(t);
     if (!w)
       continue;

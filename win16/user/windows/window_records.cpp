@@ -1,17 +1,16 @@
-// The window records: their table by handle, the state that holds them, and the record as
+// The window records: their table by handle, the record that holds them, and the record as
 // the other parts of the window layer read and change it.
 #include <strings.h>
 
 #include "win16/gdi.h"
 #include "win16/user/private/dialog_internal.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
 
 void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
-  auto& s = State();
+  auto& s = windowSet();
   if (s.byHandle.size() <= handle)
     s.byHandle.resize(handle + 1u, nullptr);
   s.byHandle[handle] = record.get();
@@ -22,7 +21,7 @@ void AddWindowRecord(WORD handle, std::unique_ptr<Window> record) {
 }
 
 void RemoveWindowRecord(WORD handle) {
-  auto& s = State();
+  auto& s = windowSet();
   if (handle < s.byHandle.size())
     s.byHandle[handle] = nullptr;
   s.windows.erase(handle);
@@ -30,7 +29,7 @@ void RemoveWindowRecord(WORD handle) {
 }
 
 void ClearWindowRecords() {
-  auto& s = State();
+  auto& s = windowSet();
   s.windows.clear();
   s.byHandle.clear();
   windowTable = nullptr;
@@ -38,10 +37,10 @@ void ClearWindowRecords() {
   NoteChildrenChanged();
 }
 
-UserState& MakeState() {
-  static UserState state;
-  madeState.store(&state, std::memory_order_release);
-  return state;
+void ResetWindows() {
+  auto& s = windowSet();
+  s.topLevels.clear();
+  s.nextHandle = 0x0100;
 }
 
 void* GetControlData(HWND hwnd) {

@@ -5,20 +5,23 @@
 #include "win16/gdi.h"
 #include "win16/user/private/dialog_internal.h"
 #include "win16/user/private/painting_state.h"
-#include "win16/user/private/user_state.h"
 #include "win16/user/private/window_record.h"
 
 namespace win16::user {
 
+const std::vector<HWND>& TopLevels() {
+  return windowSet().topLevels;
+}
+
 void RemoveFromZOrder(HWND hwnd) {
-  auto& tops = State().topLevels;
+  auto& tops = windowSet().topLevels;
   std::erase(tops, hwnd);
 }
 
 // Owned windows always stay above their owners: after moving `hwnd` to the top, every window it
 // owns (and theirs) moves above it, in their current order.
 void RaiseTopLevel(HWND hwnd) {
-  auto& tops = State().topLevels;
+  auto& tops = windowSet().topLevels;
   if (std::find(tops.begin(), tops.end(), hwnd) == tops.end())
     return;
   std::vector<HWND> group{hwnd};
