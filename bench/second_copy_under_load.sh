@@ -19,7 +19,7 @@ trap 'rm -rf "$dir"' EXIT
 cp "$exe" "$build/ZELNORAK.INI" "$build/virtual-bus.ini" "$dir/"
 cp -r "$build/firmware" "$dir/firmware"
 mkdir -m 700 "$dir/run"
-printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n' "$dir" > "$dir/win16.ini"
+printf '[Display]\nBackend=headless\n[Drives]\nC=%s\n[Drivers]\nwinaspi.dll=virtual\n' "$dir" > "$dir/win16.ini"
 run_env=(env TZ=UTC XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config"
   XDG_STATE_HOME="$dir/state" WIN16_DISPLAY=headless DBUS_SYSTEM_BUS_ADDRESS="unix:path=$dir/none")
 cat > "$dir/first.txt" <<SCRIPT

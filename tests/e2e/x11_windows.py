@@ -1,5 +1,6 @@
 # The X library through ctypes, for the scripts that look at a program's real window from outside
-# (x_screenshot.py, x_close_window.py): the display, and its mapped top-level windows.
+# (x_screenshot.py, x_close_window.py, x_window_facts.py): the display, its mapped top-level
+# windows and their properties.
 import ctypes
 import ctypes.util
 
@@ -30,6 +31,17 @@ def load():
                                ctypes.POINTER(ctypes.c_uint)]
     x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                          ctypes.POINTER(XWindowAttributes)]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                       ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                       ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_int),
+                                       ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
     return x11
 
 

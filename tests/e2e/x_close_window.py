@@ -22,19 +22,8 @@ class XEvent(ctypes.Union):
 def main():
     pid = int(sys.argv[1])
     x11 = x11_windows.load()
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                       ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int),
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XFree.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(None)
     if not display:
         print('no X display', file=sys.stderr)

@@ -18,21 +18,10 @@ ANY_TYPE = 0
 
 
 def setup(x11):
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
-                                       ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_int),
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.c_ulong),
-                                       ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
     x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
                                    ctypes.POINTER(ctypes.c_int)]
     x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
 
 
 def prop(x11, display, window, name, kind=ANY_TYPE):
