@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -186,11 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(restarted.Load(folder + "/virtual-bus.ini", error),
               "the bus loads again after flashes");
   // A flash survives the restart where the bus keeps a state file it can write (a regular file
-  // of its own beside the bus file): the drive reports the revision and date it was flashed
-  // with. Only drives without Fault lines are asked, as a fault may answer a request it did not
-  // carry out as done, or an INQUIRY with other bytes.
-  bool keeps = !state.empty() && !special && name.find('/') == std::string::npos &&
-               Lower(name) != "virtual-bus.ini";
+  // of its own beside the bus file, with a name a folder can hold): the drive reports the
+  // revision and date it was flashed with. Only drives without Fault lines are asked, as a fault
+  // may answer a request it did not carry out as done, or an INQUIRY with other bytes.
+  bool keeps = !state.empty() && !special && name.find('/') == std::string::npos && name != "." &&
+               name.size() <= NAME_MAX && Lower(name) != "virtual-bus.ini";
   for (const auto& device : config.devices) {
     auto it = flashed.find({device.adapter, device.target});
     if (!keeps || it == flashed.end() || !device.faults.empty() || device.inquiryLength < 41)

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "tests/win16/drivers/aspi_test_support.h"
 #include "win16/drivers/aspi_virtual/state_file.h"
 
@@ -57,6 +59,17 @@ TEST(StateFileTest, AWriteCutShortLeavesTheOldStateWhole) {
   // A later write still succeeds next to the leftover.
   ASSERT_TRUE(WriteFileAtomically(path, "newer state\n", error));
   EXPECT_EQ(ReadText(path), "newer state\n");
+}
+
+// A state file named as long as a folder allows is still written whole, twice: the temporary
+// name beside it is cut to fit.
+TEST(StateFileTest, TheLongestNameAFolderHoldsIsReplacedLikeAnyOther) {
+  TempDir dir;
+  std::string path = dir.File(std::string(NAME_MAX, 's'));
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "old state\n", error)) << error;
+  ASSERT_TRUE(WriteFileAtomically(path, "new state\n", error)) << error;
+  EXPECT_EQ(ReadText(path), "new state\n");
 }
 
 TEST(StateFileTest, AFolderThatCannotTakeTheFileReportsIt) {

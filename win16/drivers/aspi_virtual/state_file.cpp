@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -161,8 +163,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
     return false;
   }
   std::string folder = FolderOf(path);
-  std::vector<char> temp(path.begin(), path.end());
+  // The temporary file is the name with a suffix, its name cut short where the two together
+  // would pass the longest name a folder holds (a state file may itself be that long).
   const char suffix[] = ".XXXXXX";
+  size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+  size_t nameKept = std::min(path.size() - nameStart, size_t{NAME_MAX} - (sizeof suffix - 1));
+  std::vector<char> temp(path.begin(), path.begin() + static_cast<long>(nameStart + nameKept));
   temp.insert(temp.end(), suffix, suffix + sizeof suffix);  // with its NUL
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
