@@ -446,6 +446,28 @@ TEST_F(VirtualBusTest, AStateFileThatIsNoFileIsNeverRead) {
   }
 }
 
+// A state file that names the bus file itself (by its name or by a link) is not used: a flash
+// would write identities over the drives' descriptions. The bus file is left as it was, and the
+// flash is forgotten at the next start.
+TEST_F(VirtualBusTest, AStateFileThatIsTheBusFileIsNotUsed) {
+  ASSERT_EQ(::symlink("virtual-bus.ini", dir.File("link.ini").c_str()), 0);
+  for (const char* name : {"virtual-bus.ini", "link.ini", "./virtual-bus.ini"}) {
+    SCOPED_TRACE(name);
+    std::string named = kBus;
+    named.replace(named.find("state.ini"), 9, name);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start(named));
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the state file is the bus file itself"), std::string::npos) << said;
+    std::vector<BYTE> image = Image("2.10", {0x98, 0x12, 0x24});
+    EXPECT_EQ(Download(0, 2, image, 0, nullptr), SS_COMP);
+    EXPECT_EQ(ReadText(dir.File("virtual-bus.ini")), named);
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(&InquiryOf(0, 2)[32]), 4), "1.0 ");
+    aspi.Free();
+  }
+}
+
 TEST_F(VirtualBusTest, DataToTheDriveCompletesAsynchronouslyWithTheStatusLast) {
   ASSERT_TRUE(Start(kBus));
   ResetDeviceUpdates();

@@ -1,6 +1,7 @@
 // The emulated bus: adapter replies, target selection and the state file.
 #include "win16/drivers/aspi_virtual/virtual_bus.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,17 @@
 #include "win16/kernel/user_folders.h"
 
 namespace win16::drivers {
+
+namespace {
+
+// Two names of one file: the same path, a link, or a way round through another folder.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return a == b || (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+                    sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+}
+
+}  // namespace
 
 bool VirtualBus::Load(const std::string& busFile, std::string& error) {
   std::string text;
@@ -29,6 +41,15 @@ bool VirtualBus::Load(const std::string& busFile, std::string& error) {
     return false;
   }
   NoteFileRead("emulated bus", busFile, true);
+  if (!config_.stateFile.empty() && SameFile(config_.stateFile, busFile)) {
+    // The first flash would write identities over the drives' own descriptions, and the next
+    // start would find no bus at all.
+    std::fprintf(stderr,
+                 "win16: virtual bus: %s: the state file is the bus file itself; flashes last "
+                 "one run\n",
+                 config_.stateFile.c_str());
+    config_.stateFile.clear();
+  }
   if (!config_.stateFile.empty()) {
     // The state file is the driver's own memory, rewritten whole after every flash: one that
     // cannot be read or parsed (torn by a crash of an older version, edited, or not a file at
