@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace {
 // The first copy answers from its message pump, which runs at least every few tens of
 // milliseconds even during an update; a copy that stays silent this long is taken as gone.
 constexpr int kAnswerTimeoutMs = 3000;
+// Fresh connections a request may take when the first copy closes them unanswered.
+constexpr int kFreshConnections = 4;
 constexpr size_t kRemoteSlots = kLastRemoteHandle - kFirstRemoteHandle + 1;
 
 struct Client {
@@ -63,16 +66,24 @@ std::optional<int32_t> Ask(const RemoteRequest& request) {
   std::vector<BYTE> bytes = EncodeRemoteRequest(request);
   if (c.path.empty() || bytes.empty())
     return std::nullopt;
-  // One retry: the connection may be left over from a first copy that has since restarted.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    bool fresh = c.fd < 0;
-    if (!Connect(c))
-      return std::nullopt;
+  // A connection that ends before its answer is tried again on a fresh one: it may be left over
+  // from a first copy that has since let it go (idle too long) or restarted, and a first copy
+  // that many other peers keep busy may let a new connection go before its request arrived. A
+  // first copy that stays silent is not asked again: it is stuck, and this copy has waited long
+  // enough.
+  for (int fresh = 0; fresh < kFreshConnections;) {
+    if (c.fd < 0) {
+      if (!Connect(c))
+        return std::nullopt;
+      ++fresh;
+    }
     BYTE answer[kRemoteAnswerSize];
+    errno = 0;
     if (SendAll(c.fd, bytes.data(), bytes.size()) && ReceiveAll(c.fd, answer, sizeof answer))
       return DecodeRemoteAnswer(answer);
+    bool silent = errno == EAGAIN || errno == EWOULDBLOCK;
     Disconnect(c);
-    if (fresh)
+    if (silent)
       break;
   }
   return std::nullopt;

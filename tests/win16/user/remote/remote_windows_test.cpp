@@ -98,7 +98,9 @@ class LaterCopy {
   // them: the first copy serves from its message pump).
   long Ask(const std::string& line) {
     Send(line);
-    for (int rounds = 0; rounds < 5000; ++rounds) {
+    // Bounded only against a server that never answers.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < giveUp) {
       win16::testing::PumpMessages();
       if (std::optional<long> answer = Poll())
         return *answer;
@@ -334,7 +336,8 @@ TEST_F(RemoteWindowsTest, APeerOfAnotherUserIsRefused) {
   }
   int status = 0;
   pid_t ended = 0;
-  for (int rounds = 0; rounds < 10000 && ended == 0; ++rounds) {
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ended == 0 && std::chrono::steady_clock::now() < giveUp) {
     win16::testing::PumpMessages();
     ended = waitpid(child, &status, WNOHANG);
     usleep(1000);
@@ -349,6 +352,41 @@ TEST_F(RemoteWindowsTest, APeerOfAnotherUserIsRefused) {
 
 // Peers that hold a connection without asking, and peers that write garbage without end: a real
 // later copy is still answered and brings the first copy's window back.
+// A first copy that lets connections go before it answers them (as one flooded by other peers
+// does) is asked again on fresh ones, and its answer on the third is taken.
+TEST_F(RemoteWindowsTest, ARequestLetGoUnansweredIsAskedAgainOnAFreshConnection) {
+  int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, SocketPath().c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  std::atomic<int> connections{0};
+  std::thread firstCopy([&] {
+    for (int i = 0; i < 3; ++i) {
+      int fd = accept(listener, nullptr, nullptr);
+      if (fd < 0)
+        return;
+      ++connections;
+      if (i == 2) {
+        BYTE request[64];
+        if (recv(fd, request, sizeof request, 0) > 0) {
+          BYTE answer[win16::user::kRemoteAnswerSize];
+          win16::user::EncodeRemoteAnswer(0x1234, answer);
+          win16::user::SendAll(fd, answer, sizeof answer);
+        }
+      }
+      close(fd);
+    }
+  });
+  win16::user::UseWindowServer(kName, folder_);
+  HWND found = FindWindow(nullptr, "Elsewhere");
+  firstCopy.join();
+  close(listener);
+  EXPECT_TRUE(win16::user::IsRemoteHandle(found));
+  EXPECT_EQ(connections, 3);
+}
+
 TEST_F(RemoteWindowsTest, IdleAndGarbagePeersDoNotKeepASecondCopyOut) {
   ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
   std::vector<int> idle;
