@@ -142,6 +142,10 @@ struct ShippedProfileCase {
   const char* fixedFace;  // the drive list's font; nullptr: the stock fixed font
 };
 
+void PrintTo(const ShippedProfileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ShippedProfileTest : public FontsTest,
                            public ::testing::WithParamInterface<ShippedProfileCase> {
  protected:

@@ -140,6 +140,9 @@ TEST_F(ImageLoad, DamagedRecordsRefuseTheFile) {
       {"cut behind the colon", good + ":", IDS_ERR_DAMAGED_FILE, 2},
       {"checksum missing", good + good.substr(0, 17) + "\r\n", IDS_ERR_DAMAGED_FILE, 2},
       {"length too large", good + ":0400200011\r\n", IDS_ERR_DAMAGED_FILE, 2},
+      // The bytes the line does hold sum to 0: only the length byte shows the damage.
+      {"length too large, its bytes summing to 0", good + ":04002000DC\r\n", IDS_ERR_DAMAGED_FILE,
+       2},
       {"four bytes", ":00000000\r\n", IDS_ERR_DAMAGED_FILE, 1},
       {"segment record short", ":020000FF00\r\n", IDS_ERR_DAMAGED_FILE, 1},
       {"after comments and CR ends", "; one\n\r; three\r\n" + wrongSum, IDS_ERR_DAMAGED_FILE, 4},

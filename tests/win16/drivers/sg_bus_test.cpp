@@ -532,6 +532,27 @@ TEST_F(SgBusTest, AFailureAfterWhichTheDeviceIsGoneIsASelectionTimeOut) {
   EXPECT_EQ(SenseKey(srb), 5);
 }
 
+// By default a drive that does not answer INQUIRY or TEST UNIT READY is given up after 10 s (a
+// scan waits for each drive in turn); any other command has the whole minute.
+TEST_F(SgBusTest, TheQuickCommandsHaveTheShortTimeOutByDefault) {
+  ASSERT_TRUE(aspi.Load());
+  std::array<BYTE, 58> a{};
+  struct {
+    SrbExec srb;
+    unsigned timeout;
+  } cases[] = {
+      {MakeExec(0, 7, Inquiry(), SRB_DIR_IN, a.data(), 58), 10000},
+      {MakeExec(0, 7, TestUnitReady()), 10000},
+      {MakeExec(0, 7, {0x1B, 0, 0, 0, 1, 0}), 60000},  // START STOP UNIT
+  };
+  for (auto& c : cases) {
+    fake.answers.push_back({});
+    EXPECT_EQ(Run(c.srb), SS_COMP);
+    ASSERT_FALSE(fake.sent.empty());
+    EXPECT_EQ(fake.sent.back().timeout, c.timeout) << int(fake.sent.back().cdb[0]);
+  }
+}
+
 TEST_F(SgBusTest, TheProfileSetsTheTimeOutsGivenToTheKernel) {
   SystemProfile saved = GetSystemProfile();
   MutableSystemProfile().sgTimeout = 5;

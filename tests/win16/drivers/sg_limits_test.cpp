@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace win16::drivers::testing {
@@ -16,6 +17,10 @@ struct LimitCase {
   long tableSize;   // SG_GET_SG_TABLESIZE
   DWORD expected;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string Tree(const char* name) {
   return std::string(WIN16_SG_SYSFS_DIR) + "/" + name;

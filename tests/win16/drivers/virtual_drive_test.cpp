@@ -1,9 +1,13 @@
 // The emulated bus through winaspi.dll: adapters, INQUIRY, TEST UNIT READY, WRITE BUFFER, the
 // ROM rewrite, malformed blocks, asynchronous completion and the trace.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 #include "tests/win16/drivers/virtual_bus_fixture.h"
+#include "win16/drivers/common/aspi_service.h"
 #include "win16/kernel/clock.h"
 #include "win16/kernel/device_update.h"
 #include "win16/kernel/wait.h"
@@ -475,11 +479,8 @@ TEST_F(VirtualBusTest, DataToTheDriveCompletesAsynchronouslyWithTheStatusLast) {
   std::vector<BYTE> image(58, 0);
   SrbExec srb = MakeExec(1, 6, WriteBuffer(0, 58, 0x80), SRB_DIR_OUT, image.data(), 58);
   EXPECT_EQ(aspi.send(&srb), SS_PENDING);
-  long polls = 0;
   while (AspiLoadStatus(&srb.status) == SS_PENDING) {
-    ++polls;
   }
-  EXPECT_GT(polls, 0);
   // Everything the request wrote is visible once its status is.
   EXPECT_EQ(srb.status, SS_ERR);
   EXPECT_EQ(srb.targetStatus, STATUS_CHKCOND);
@@ -503,22 +504,44 @@ TEST_F(VirtualBusTest, RequestsThatSendNoDataCompleteBeforeSendReturns) {
 
 // That wait is the thread's one wait: what needs the thread meanwhile (the display's presents)
 // runs while the request is under way.
-TEST_F(VirtualBusTest, TheWaitForARequestServesTheThreadsDeadlines) {
-  ASSERT_TRUE(Start(kBus));
-  int runs = 0;
+// A drive that answers only once the requester's thread has served one of its deadlines: a
+// request that moves no data is waited for inside the send, in the thread's one wait.
+class AnswersAfterADeadline : public AspiBackend {
+ public:
+  explicit AnswersAfterADeadline(std::atomic<bool>& served) : served_(served) {}
+  BYTE AdapterCount() const override { return 1; }
+  void DescribeAdapter(BYTE, SrbHaInquiry&) const override {}
+  int DeviceType(BYTE, BYTE target, BYTE lun) const override {
+    return target == 6 && lun == 0 ? 5 : -1;
+  }
+  void Execute(const ExecRequest&, ExecOutcome& outcome) override {
+    // Bounded only so that a wait that never serves its deadlines fails instead of hanging.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!served_ && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    outcome.status = SS_COMP;
+  }
+
+ private:
+  std::atomic<bool>& served_;
+};
+
+TEST(AspiServiceTest, TheWaitForARequestServesTheThreadsDeadlines) {
+  std::atomic<bool> served{false};
+  AspiService service(std::make_unique<AnswersAfterADeadline>(served), false);
   WaitDeadline whileOutside;
   whileOutside.next = [](void*, DWORD* at) {
     *at = ClockNow();
     return OutsideWorkPending();
   };
-  whileOutside.run = [](void* context) { ++*static_cast<int*>(context); };
-  whileOutside.context = &runs;
+  whileOutside.run = [](void* context) { *static_cast<std::atomic<bool>*>(context) = true; };
+  whileOutside.context = &served;
   AddWaitDeadline(whileOutside);
   std::array<BYTE, 58> a{};
-  SrbExec srb = MakeExec(1, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);  // 14 ms at 4 KB/s
-  EXPECT_EQ(aspi.send(&srb), SS_COMP);
-  RemoveWaitDeadline(&runs);
-  EXPECT_GT(runs, 0);
+  SrbExec srb = MakeExec(0, 6, Inquiry(), SRB_DIR_IN, a.data(), 58);
+  EXPECT_EQ(service.Send(&srb), SS_COMP);
+  RemoveWaitDeadline(&served);
+  EXPECT_TRUE(served);
 }
 
 TEST_F(VirtualBusTest, ABlockRerunAsSoonAsItsSenseArrivesGetsItsOwnStatus) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -452,6 +453,10 @@ struct PeerCase {
   std::function<void(int fd)> send;  // what the peer sends
   size_t answers;                    // whole answers it gets before it is closed
 };
+
+void PrintTo(const PeerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RemotePeerTest : public RemoteWindowsTest, public ::testing::WithParamInterface<PeerCase> {};
 
