@@ -15,7 +15,8 @@
 # own under Xvfb). The EDC figures are the fastest of ten repetitions in each run. Each run
 # checks that its work came out right.
 # usage: bench/run_platform_bench.sh [BUILD_DIR] [RUNS]   (default: build, 3)
-# BENCH_ONLY=TEXT measures only the figures whose title holds TEXT (say BENCH_ONLY=scan).
+# BENCH_ONLY=TEXT measures only the figures whose title holds TEXT (say BENCH_ONLY=drives); a TEXT
+# that no title holds is an error.
 # BUILD_DIR may be another tree's build (say main's, to compare): its program, its
 # bench/platform_bench and its tree's update-failure scenario are the ones measured.
 set -euo pipefail
@@ -345,6 +346,10 @@ measures = [
 print('%s on %s, %d runs each (load %s)' % (exe, os.uname().nodename, runs,
                                            open('/proc/loadavg').read().split()[0]), flush=True)
 all_met = True
+only = os.environ.get('BENCH_ONLY', '')
+if not any(only in title for title, _, _ in measures):
+    sys.exit('BENCH_ONLY=%s: no figure has that in its title; the titles:\n  %s'
+             % (only, '\n  '.join(title for title, _, _ in measures)))
 try:
     for title, measure, shapes in measures:
         if os.environ.get('BENCH_ONLY', '') not in title:

@@ -768,10 +768,15 @@ key Escape
 wait-gone
 SCRIPT
   # Once two pieces are through (each takes a quarter of a second), the third is under way.
+  local through=
   for i in $(seq 1200); do
-    [ "$(grep -c "^aspi: $adapter:0:0 cdb 3B .* status 01" "$E2E_DIR/err.txt" 2>/dev/null)" -ge 2 ] && break
+    if [ "$(grep -c "^aspi: $adapter:0:0 cdb 3B .* status 01" "$E2E_DIR/err.txt" 2>/dev/null)" -ge 2 ]; then
+      through=1
+      break
+    fi
     sleep 0.05
   done
+  [ -n "$through" ] || fail "the download never got two pieces through: $(tail -5 "$E2E_DIR/err.txt")"
   echo "" >$GADGET/UDC
   e2e_wait_bg
   expect_rc 0

@@ -26,10 +26,6 @@ void InstallRemoteWindowOps();
 // Closes both roles (the server's socket file is removed) and forgets the remote handles.
 void StopRemoteWindows();
 
-// Answers the requests that are waiting, without blocking; the thread's wait calls it when the
-// socket or a peer is readable.
-void ServeRemoteWindowRequests();
-
 // The calls on the other copy, for handles of the remote range (window.h). Each returns 0
 // (FALSE, no window) when there is no other copy, it does not answer in time, or it refuses us.
 HWND RemoteFindWindow(LPCSTR className, LPCSTR caption);

@@ -342,17 +342,6 @@ bool StartWindowServer(const std::string& name, const std::string& folder) {
   return true;
 }
 
-void ServeRemoteWindowRequests() {
-  Server& s = TheServer();
-  if (s.listenFd < 0 || s.serving)
-    return;
-  s.serving = true;
-  AcceptPeers(s);
-  for (Peer& p : s.peers) ServePeer(p);
-  ReapDropped(s);
-  s.serving = false;
-}
-
 void StopRemoteWindows() {
   SetRemoteWindowOps(nullptr);
   UseWindowServer({}, {});

@@ -73,7 +73,11 @@ const char* SystemSoundName(UINT kind) {
 
 void PlaySystemSound(UINT kind) {
   const char* name = SystemSoundName(kind);
-  Asked().emplace_back(name);
+  // Only the latest are kept: a long run beeps at every refused key.
+  std::vector<std::string>& asked = Asked();
+  if (asked.size() >= kSoundsKept)
+    asked.erase(asked.begin());
+  asked.emplace_back(name);
   display::Backend* backend = DesktopBackend();
   if (!backend || !backend->Watched() || !OpenCanberra())
     return;

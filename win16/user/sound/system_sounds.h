@@ -1,6 +1,7 @@
 // The system's sounds: MessageBeep and message boxes play the desktop's sound theme.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ const char* SystemSoundName(UINT kind);
 void PlaySystemSound(UINT kind);
 
 // The names asked for since the desktop opened (or since the last ForgetSystemSounds), oldest
-// first, whether or not they were heard.
+// first, whether or not they were heard; the latest kSoundsKept of them.
+constexpr size_t kSoundsKept = 1024;
 const std::vector<std::string>& SystemSoundsAsked();
 void ForgetSystemSounds();
 

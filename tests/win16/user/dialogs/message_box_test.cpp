@@ -9,6 +9,7 @@
 #include "win16/kernel/system_profile.h"
 #include "win16/testing/system_look.h"
 #include "win16/user/dialogs/message_box.h"
+#include "win16/user/sound/system_sounds.h"
 #include "win16/user/windows/window.h"
 
 namespace win16::testing {
@@ -128,6 +129,11 @@ TEST_F(MessageBoxTest, EachStyleAsksForItsSound) {
     expected.emplace_back(sound);
   }
   EXPECT_EQ(SoundsAsked(), expected);
+  // A long run keeps only the latest names.
+  for (size_t i = 0; i < win16::user::kSoundsKept; ++i) MessageBeep(0);
+  MessageBeep(MB_ICONHAND);
+  EXPECT_EQ(SoundsAsked().size(), win16::user::kSoundsKept);
+  EXPECT_EQ(SoundsAsked().back(), "dialog-error");
 }
 
 TEST_F(MessageBoxTest, NullCaptionReadsError) {

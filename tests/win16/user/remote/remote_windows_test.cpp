@@ -119,7 +119,9 @@ class LaterCopy {
 };
 
 // A peer that speaks to the first copy's socket directly, as another program could.
-// `timeoutMs` bounds its connect and each send (none: they may block).
+// `timeoutMs` bounds its connect and each send (none: they may block). A test that serves the
+// first copy on the thread that connects bounds them, so that a server that takes no more peers
+// fails the test instead of hanging it.
 int ConnectRaw(const std::string& path, int timeoutMs = 0) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (timeoutMs > 0)
@@ -391,7 +393,7 @@ TEST_F(RemoteWindowsTest, ARequestLetGoUnansweredIsAskedAgainOnAFreshConnection)
 TEST_F(RemoteWindowsTest, IdleAndGarbagePeersDoNotKeepASecondCopyOut) {
   ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
   std::vector<int> idle;
-  for (int i = 0; i < 8; ++i) idle.push_back(ConnectRaw(SocketPath()));
+  for (int i = 0; i < 8; ++i) idle.push_back(ConnectRaw(SocketPath(), 5000));
   for (int fd : idle) ASSERT_GE(fd, 0);
   win16::testing::PumpMessages();  // all eight taken in
 
@@ -462,7 +464,7 @@ class RemotePeerTest : public RemoteWindowsTest, public ::testing::WithParamInte
 
 TEST_P(RemotePeerTest, IsAnsweredAsFarAsItIsRightAndThenClosed) {
   ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
-  int fd = ConnectRaw(SocketPath());
+  int fd = ConnectRaw(SocketPath(), 5000);
   ASSERT_GE(fd, 0);
   GetParam().send(fd);
   Received r;
@@ -517,8 +519,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RemoteWindowsTest, ClosedPeersGiveTheirSlotsBack) {
   ASSERT_TRUE(win16::user::StartWindowServer(kName, folder_));
   for (int round = 0; round < 20; ++round) {
-    for (int i = 0; i < 8; ++i) close(ConnectRaw(SocketPath()));
-    int probe = ConnectRaw(SocketPath());
+    for (int i = 0; i < 8; ++i) close(ConnectRaw(SocketPath(), 5000));
+    int probe = ConnectRaw(SocketPath(), 5000);
     ASSERT_GE(probe, 0);
     SendBytes(probe, FindRequest(kCaption));
     Received r;
