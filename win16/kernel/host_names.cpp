@@ -58,16 +58,19 @@ bool IsLeadHere(char c) {
   return Is932() && IsShiftJisLead(static_cast<BYTE>(c));
 }
 
-// True when the shown name can stand as one path component: no separator and no control
-// character among its single-byte characters.
+// True when the shown name can stand as one path component: no separator, no character DOS
+// forbids in a name (a drive's colon, the wildcards, the redirections) and no control character
+// among its single-byte characters.
 bool FitsComponent(const std::string& shown) {
+  static const std::string kForbidden = "\\:*?\"<>|";
   for (size_t i = 0; i < shown.size(); ++i) {
     if (IsLeadHere(shown[i]) && i + 1 < shown.size()) {
       ++i;
       continue;
     }
     unsigned char c = static_cast<unsigned char>(shown[i]);
-    if (c == '\\' || c < 0x20 || (IsLeadHere(shown[i]) && i + 1 == shown.size())) {
+    if (kForbidden.find(shown[i]) != std::string::npos || c < 0x20 ||
+        (IsLeadHere(shown[i]) && i + 1 == shown.size())) {
       return false;
     }
   }

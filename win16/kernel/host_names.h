@@ -16,7 +16,8 @@ struct HostName {
 };
 
 // The host name in the system's code page, when every character converts and converts back to
-// the same bytes (and the result holds no backslash, which would split it); nothing otherwise.
+// the same bytes (and the result holds no backslash, which would split it, nor another character
+// DOS forbids in a name: `: * ? " < > |`); nothing otherwise.
 std::optional<std::string> HostNameToCodePage(const std::string& hostName);
 // A name in the system's code page as UTF-8; nothing when it holds bytes the code page does not
 // define.
