@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "win16/kernel.h"
 #include "win16/kernel/system_profile.h"
 #include "win16/kernel/text.h"
 
@@ -58,16 +59,19 @@ bool IsLeadHere(char c) {
   return Is932() && IsShiftJisLead(static_cast<BYTE>(c));
 }
 
-// True when the shown name can stand as one path component: no separator and no control
-// character among its single-byte characters.
+// True when the shown name can stand as one path component: no separator, no character DOS
+// forbids in a name (a drive's colon, the wildcards, the redirections) and no control character
+// among its single-byte characters.
 bool FitsComponent(const std::string& shown) {
+  static const std::string kForbidden = "\\:*?\"<>|";
   for (size_t i = 0; i < shown.size(); ++i) {
     if (IsLeadHere(shown[i]) && i + 1 < shown.size()) {
       ++i;
       continue;
     }
     unsigned char c = static_cast<unsigned char>(shown[i]);
-    if (c == '\\' || c < 0x20 || (IsLeadHere(shown[i]) && i + 1 == shown.size())) {
+    if (kForbidden.find(shown[i]) != std::string::npos || c < 0x20 ||
+        (IsLeadHere(shown[i]) && i + 1 == shown.size())) {
       return false;
     }
   }
@@ -78,16 +82,11 @@ char FoldAscii(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The shown name with its single-byte letters upper case: the key of case-blind comparisons.
+// The shown name with its single-byte letters upper case, as the code page cases them (a
+// double-byte character of code page 932 stays whole): the key of case-blind comparisons.
 std::string FoldKey(const std::string& shown) {
-  std::string key = shown;
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (IsLeadHere(key[i]) && i + 1 < key.size()) {
-      ++i;
-    } else {
-      key[i] = FoldAscii(key[i]);
-    }
-  }
+  std::string key = shown;  // a shown name holds no NUL: AnsiUpper cases all of it
+  AnsiUpper(key.data());
   return key;
 }
 
@@ -130,16 +129,9 @@ std::string ShortChars(const std::string& part) {
       }
       continue;
     }
-    // Short names were upper case: the accented small letters of Latin-1 (U+00E0 to U+00FE but
-    // U+00F7) have their capitals 0x20 below, two UTF-8 bytes alike.
-    if (n == 2 && c == 0xC3) {
-      unsigned char second = static_cast<unsigned char>(ch[1]);
-      if (second >= 0xA0 && second <= 0xBE && second != 0xB7) {
-        ch[1] = static_cast<char>(second - 0x20);
-      }
-    }
+    // Short names were upper case, as the code page cases its letters.
     auto converted = HostNameToCodePage(ch);
-    out += converted ? *converted : std::string("_");
+    out += converted ? FoldKey(*converted) : std::string("_");
   }
   return out;
 }

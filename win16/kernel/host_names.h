@@ -16,7 +16,8 @@ struct HostName {
 };
 
 // The host name in the system's code page, when every character converts and converts back to
-// the same bytes (and the result holds no backslash, which would split it); nothing otherwise.
+// the same bytes (and the result holds no backslash, which would split it, nor another character
+// DOS forbids in a name: `: * ? " < > |`); nothing otherwise.
 std::optional<std::string> HostNameToCodePage(const std::string& hostName);
 // A name in the system's code page as UTF-8; nothing when it holds bytes the code page does not
 // define.
@@ -34,15 +35,16 @@ std::optional<std::vector<HostName>> ListHostNames(const std::string& hostFolder
 std::string ShownHostName(const std::string& hostFolder, const std::string& hostName);
 
 // The host entry of `hostFolder` that shown name `shown` stands for: an entry shown exactly so,
-// else one shown so but for the case of its letters (ASCII letters; a double-byte character of
-// code page 932 is compared whole). Nothing when there is none.
+// else one shown so but for the case of its letters (cased as the code page cases them, as
+// AnsiUpper does; a double-byte character of code page 932 is compared whole). Nothing when there
+// is none.
 std::optional<std::string> FindHostName(const std::string& hostFolder, const std::string& shown);
 
 // The host name under which a new entry `shown` is made: its UTF-8 form, or its own bytes when
 // the code page does not define them.
 std::string NewHostName(const std::string& shown);
 
-// Two shown names equal but for the case of their single-byte letters.
+// Two shown names equal but for the case of their single-byte letters, in the code page's casing.
 bool SameShownNameNoCase(const std::string& a, const std::string& b);
 
 }  // namespace win16

@@ -31,8 +31,9 @@ class ScopedCodePage {
 struct ShownCase {
   const char* label;
   int codePage;
-  const char* host;   // a file of folder "F" (UTF-8 but the last rows)
-  const char* shown;  // in the code page
+  const char* host;             // a file of folder "F" (UTF-8 but the last rows)
+  const char* shown;            // in the code page
+  const char* typed = nullptr;  // another spelling that finds it (in the code page's own case)
 };
 
 void PrintTo(const ShownCase& c, std::ostream* os) {
@@ -64,6 +65,10 @@ TEST_P(ShownNameTest, ListsOpensAndLeadsBack) {
       lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
   }
   EXPECT_EQ(win16::DosToHost(lower), drive.Host(std::string("F/") + c.host));
+  if (c.typed != nullptr) {
+    EXPECT_EQ(win16::DosToHost(std::string("C:\\F\\") + c.typed),
+              drive.Host(std::string("F/") + c.host));
+  }
 
   OFSTRUCT info;
   HFILE file = OpenFile(dos.c_str(), &info, OF_READ);
@@ -84,14 +89,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"cyrillic_1252", 1252, "Документы", "______~1"},
                       ShownCase{"broken_utf8_1252", 1252, "fw\xFF.hex", "FW_~1.HEX"},
                       ShownCase{"backslash_1252", 1252, "a\\b.txt", "A_B~1.TXT"},
+                      ShownCase{"colon_1252", 1252, "a:b.hex", "A_B~1.HEX"},
+                      ShownCase{"question_1252", 1252, "what?.hex", "WHAT_~1.HEX"},
+                      ShownCase{"star_1252", 1252, "x*y.hex", "X_Y~1.HEX"},
+                      ShownCase{"quote_angle_pipe_1252", 1252, "\"<a|b>\"", "__A_B_~1"},
+                      ShownCase{"upper_latin_1252", 1252, "Téléchargements",
+                                "T\xE9l\xE9"
+                                "chargements",
+                                "T\xC9L\xC9"
+                                "CHARGEMENTS"},
+                      ShownCase{"upper_pairs_1252", 1252, "œuvre žŸ", "\x9Cuvre \x9E\x9F",
+                                "\x8CUVRE \x8E\xFF"},
                       ShownCase{"hidden_1252", 1252, ".Документы", ".______~1"},
-                      ShownCase{"kana_932", 932, "ファーム.hex", "\x83t\x83@\x81[\x83\x80.hex"},
+                      ShownCase{"kana_932", 932, "ファーム.hex", "\x83t\x83@\x81[\x83\x80.hex",
+                                "\x83t\x83@\x81[\x83\x80.HEX"},
                       ShownCase{"cyrillic_932", 932, "Документы",
                                 "\x84"
                                 "D\x84\x80\x84{\x84\x85\x84}\x84u\x84~\x84\x84\x84\x8D"},
                       ShownCase{"mixed_932", 932, "ünï ファーム.hex", "_N_\x83t~1.HEX"},
                       ShownCase{"latin_932", 932, "Téléchargements", "T_L_CH~1"}),
     [](const ::testing::TestParamInfo<ShownCase>& info) { return info.param.label; });
+
+// In code page 932 a double-byte character is matched whole: its second byte keeps its case, since
+// "\x83T" is another character than "\x83t".
+TEST(HostNames, CaseBlindMatchKeepsDoubleByteCharactersWhole) {
+  ScopedCodePage codePage(932);
+  TempDrive drive;
+  drive.Write("F/ファーム.hex", "");
+  EXPECT_EQ(win16::FindHostName(drive.Host("F"), "\x83t\x83@\x81[\x83\x80.HEX"), "ファーム.hex");
+  EXPECT_EQ(win16::FindHostName(drive.Host("F"), "\x83T\x83@\x81[\x83\x80.hex"), std::nullopt);
+  EXPECT_FALSE(win16::SameShownNameNoCase("\x83\x61", "\x83\x41"));
+  EXPECT_TRUE(win16::SameShownNameNoCase("\x83\x61x", "\x83\x61X"));
+}
 
 // Aliases skip a name another entry is shown under (in any case), come out the same on every
 // listing and every single look-up, and are numbered in the order the entries were made: a new
