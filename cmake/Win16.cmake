@@ -70,7 +70,8 @@ file(GLOB_RECURSE WIN16_RULED_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
   ${PROJECT_SOURCE_DIR}/tests/src/*.cpp ${PROJECT_SOURCE_DIR}/tests/src/*.h
   ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp ${PROJECT_SOURCE_DIR}/tests/resources/*.cpp
-  ${PROJECT_SOURCE_DIR}/tests/resources/*.h)
+  ${PROJECT_SOURCE_DIR}/tests/resources/*.h
+  ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/include_rules.checked
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_includes.py ${PROJECT_SOURCE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/include_rules.checked
