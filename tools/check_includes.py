@@ -24,7 +24,8 @@ MAY_USE = {
     'win16/formats': ['formats'],
     'win16/kernel': ['formats', 'kernel'],
     'win16/gdi': ['formats', 'kernel', 'gdi'],
-    # The display takes the code page of GDI's fonts, to turn the keys it reads into characters.
+    # The display takes GDI's code page, to turn the text typed (UTF-8) into the program's
+    # characters.
     'win16/display': ['formats', 'kernel', 'display', ('gdi', {'code_page.h'})],
     'win16/user': ['formats', 'kernel', 'gdi', 'display', 'user'],
     'win16/commdlg': ['formats', 'kernel', 'gdi', 'user', 'commdlg'],
@@ -45,8 +46,8 @@ MAY_USE = {
     'tests/src': ['formats', 'testing'],
     'tests/e2e': ['formats', 'testing'],
     'tests/resources': ['formats', 'testing'],
-    # The benchmarks time the updater's own code and the platform's calls beneath it, and
-    # reset the kernel's memory between runs (its memory_testing.h).
+    # The benchmarks time the updater's own code and the platform's calls beneath it, and count
+    # the bytes the kernel's memory moves (its memory_testing.h).
     'bench': ['formats', 'kernel', 'gdi', 'display', 'user',
               ('kernel', {'private/memory_testing.h'})],
 }
