@@ -34,24 +34,30 @@ set(WIN16_INCLUDE ${PROJECT_SOURCE_DIR}/win16/include)
 
 # What a win16 library's own sources see of the others: win16/ as in the tree but for the
 # libraries' private/ folders, as links in the build folder (include_view/public/win16/...),
-# and its own private/ folder beside it (include_view/LIBRARY/win16/LIBRARY/private). So
-# another library's private header does not compile, however it is spelled from the include
-# path ("win16/gdi/private/gdi_state.h" or <...>); tools/check_includes.py catches the spellings
-# relative to the including file. The links follow the tree whenever cmake runs, and cmake runs
-# again when a library's top folder gains or loses an entry.
+# and its own private/ folder beside it (include_view/LIBRARY/win16/LIBRARY/private). Each
+# header is linked on its own and the folders are real ones of the view, so a spelling that
+# climbs with ".." stays in the view too: another library's private header does not compile,
+# however it is spelled from the include path ("win16/gdi/private/gdi_state.h", <...>,
+# <win16/user/windows/../private/...>); tools/check_includes.py catches the spellings relative
+# to the including file. The links follow the tree whenever cmake runs, and cmake runs again
+# when a header is added or removed.
 set(WIN16_INCLUDE_VIEW ${PROJECT_BINARY_DIR}/include_view)
-file(GLOB win16_entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/win16/*/*)
+file(GLOB_RECURSE win16_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/win16/*.h)
+file(GLOB_RECURSE win16_tool_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/*.h)
 file(REMOVE_RECURSE ${WIN16_INCLUDE_VIEW})
-foreach(entry IN LISTS win16_entries)
-  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${entry})
-  if(path MATCHES "^win16/([^/]+)/private$")
+foreach(header IN LISTS win16_headers win16_tool_headers)
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${header})
+  if(path MATCHES "^win16/([^/]+)/private/")
     set(link ${WIN16_INCLUDE_VIEW}/${CMAKE_MATCH_1}/${path})
+  elseif(path MATCHES "^tools/([^/]+)/")
+    # A tool's own headers, for that tool alone (win16_tool below).
+    set(link ${WIN16_INCLUDE_VIEW}/tools/${CMAKE_MATCH_1}/${path})
   else()
     set(link ${WIN16_INCLUDE_VIEW}/public/${path})
   endif()
   get_filename_component(folder ${link} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  file(CREATE_LINK ${entry} ${link} SYMBOLIC)
+  file(CREATE_LINK ${header} ${link} SYMBOLIC)
 endforeach()
 
 # The include rules between the layers (tools/check_includes.py), checked again whenever a
@@ -64,7 +70,8 @@ file(GLOB_RECURSE WIN16_RULED_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
   ${PROJECT_SOURCE_DIR}/tests/src/*.cpp ${PROJECT_SOURCE_DIR}/tests/src/*.h
   ${PROJECT_SOURCE_DIR}/tests/e2e/*.cpp ${PROJECT_SOURCE_DIR}/tests/resources/*.cpp
-  ${PROJECT_SOURCE_DIR}/tests/resources/*.h)
+  ${PROJECT_SOURCE_DIR}/tests/resources/*.h
+  ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/include_rules.checked
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/check_includes.py ${PROJECT_SOURCE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/include_rules.checked
@@ -87,6 +94,20 @@ function(win16_library target)
   endforeach()
   target_include_directories(${target} PUBLIC ${WIN16_INCLUDE} PRIVATE ${views})
   add_dependencies(${target} include_rules)
+endfunction()
+
+# win16_tool(TARGET...): the include directories of the host tool in the calling folder
+# (tools/TOOL): the API headers and the win16 libraries as a library sees them (no library's
+# private headers), and the tool's own headers ("tools/TOOL/..."); the rules checked before it
+# compiles.
+function(win16_tool)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^tools/" "" tool ${folder})
+  foreach(target IN LISTS ARGN)
+    target_include_directories(${target} PRIVATE ${WIN16_INCLUDE} ${WIN16_INCLUDE_VIEW}/public
+      ${WIN16_INCLUDE_VIEW}/tools/${tool})
+    add_dependencies(${target} include_rules)
+  endforeach()
 endfunction()
 
 # win16_program_info(TARGET target TITLE text VERSION v [SUMMARY text] [ARGUMENTS text]

@@ -13,15 +13,20 @@ import sys
 ALL = '*'
 # For each part, the win16 libraries whose own headers it may include: a name gives them all
 # (but their private ones), a (name, headers) pair only those headers, the library's declared
-# interface for that part. Dependencies point one way: formats <- kernel <- gdi <- user <- commdlg
-# (the formats are plain codecs with no dependency, for everyone); the
-# display and the drivers come in from the side; the automation, the test API and the entry sit
-# on top and may reach every library.
+# interface for that part (a private header named so is open to that part too). A file in a
+# folder with no part here is an error: a new library, tool or top folder gets its line.
+# Dependencies point one way: formats <- kernel <- gdi <- user <- commdlg (the formats are plain
+# codecs with no dependency, for everyone); the display and the drivers come in from the side;
+# the automation, the test API and the entry sit on top and may reach every library.
 MAY_USE = {
+    # The API headers themselves: each other alone.
+    'win16/include': [],
     'win16/formats': ['formats'],
     'win16/kernel': ['formats', 'kernel'],
     'win16/gdi': ['formats', 'kernel', 'gdi'],
-    'win16/display': ['formats', 'kernel', 'display', ('gdi', {'code_page.h', 'surface.h'})],
+    # The display takes GDI's code page, to turn the text typed (UTF-8) into the program's
+    # characters.
+    'win16/display': ['formats', 'kernel', 'display', ('gdi', {'code_page.h'})],
     'win16/user': ['formats', 'kernel', 'gdi', 'display', 'user'],
     'win16/commdlg': ['formats', 'kernel', 'gdi', 'user', 'commdlg'],
     # The 3-D controls library switches the window layer's look; its notices are message boxes
@@ -41,6 +46,10 @@ MAY_USE = {
     'tests/src': ['formats', 'testing'],
     'tests/e2e': ['formats', 'testing'],
     'tests/resources': ['formats', 'testing'],
+    # The benchmarks time the updater's own code and the platform's calls beneath it, and count
+    # the bytes the kernel's memory moves (its memory_testing.h).
+    'bench': ['formats', 'kernel', 'gdi', 'display', 'user',
+              ('kernel', {'private/memory_testing.h'})],
 }
 
 # A library's private headers sit in its private/ folder (win16/gdi/private/...): only that
@@ -107,30 +116,27 @@ def allowed(part, header, reach):
         return top == 'src'  # the updater's own headers
     if part.startswith('tests/') and top != 'win16':
         return top in ('src', 'tests')  # the updater's and the tests' own
+    if part == 'bench' and top != 'win16':
+        return top in ('src', 'bench')  # the updater's and the benchmarks' own
     if top != 'win16':
         # Another top folder of the tree only from inside that part (a tool's own headers).
         return header.startswith(part + '/')
     library = header.split('/')[1]
     if part.startswith('win16/') and part.split('/')[1] == library:
         return True
+    rules = [] if MAY_USE[part] == ALL else MAY_USE[part]
+    named = any(isinstance(rule, tuple) and rule[0] == library and
+                header.split('/', 2)[2] in rule[1] for rule in rules)
     if private_to(header):
-        return library in reach.get(part, ())
-    rules = MAY_USE[part]
-    if rules == ALL:
-        return True
-    for rule in rules:
-        if rule == library:
-            return True
-        if isinstance(rule, tuple) and rule[0] == library and header.split('/', 2)[2] in rule[1]:
-            return True
-    return False
+        return named or library in reach.get(part, ())
+    return MAY_USE[part] == ALL or library in rules or named
 
 
 def main():
     root = sys.argv[1]
     broken = []
     reach = reaches_private(root)
-    for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources'):
+    for top in ('src', 'win16', 'tools', 'tests/src', 'tests/e2e', 'tests/resources', 'bench'):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith(('.cpp', '.h')):
@@ -138,6 +144,9 @@ def main():
                 path = os.path.relpath(os.path.join(folder, name), root)
                 part = part_of(path)
                 if part is None:
+                    broken.append('%s: in no part of the include rules; add its part (the '
+                                  'libraries it may use) to MAY_USE in tools/check_includes.py'
+                                  % path)
                     continue
                 text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
                 for delimiter, spelling in INCLUDE.findall(text):

@@ -301,6 +301,119 @@ void Reset(fuzz::FuzzInput& in) {
   win16::testing::PumpMessages();
 }
 
+// The peer an action is for (the low four bits): one already connected, or else a new one while
+// there is room, or the last. None while no peer could connect.
+Peer* PeerFor(std::vector<Peer>& peers, BYTE action) {
+  size_t which = action & 0x0F;
+  if (which >= peers.size()) {
+    if (peers.size() < kMostPeers) {
+      Peer p;
+      p.fd = Connect();
+      if (p.fd >= 0)
+        peers.push_back(p);
+    }
+    which = peers.size() - 1;
+    if (peers.empty())
+      return nullptr;
+  }
+  return &peers[which];
+}
+
+// What the peer does (the high four bits), with its arguments from the input.
+void Act(Peer& p, BYTE action, fuzz::FuzzInput& in) {
+  switch (action >> 4) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      Send(p, ClientRequest(in));
+      break;
+    case 4: {  // a request sent in two parts, served in between
+      std::vector<BYTE> r = ClientRequest(in);
+      size_t cut = in.Below(static_cast<unsigned>(r.size()));
+      Send(p, std::vector<BYTE>(r.begin(), r.begin() + cut));
+      Serve();
+      Send(p, std::vector<BYTE>(r.begin() + cut, r.end()));
+      break;
+    }
+    case 5:
+    case 6:
+      Send(p, in.Bytes(1 + in.Below(600)));
+      break;
+    case 7:
+      if (!p.halfClosed && p.fd >= 0)
+        p.halfClosed = shutdown(p.fd, SHUT_WR) == 0;
+      break;
+    case 8:
+      if (p.fd >= 0 && !p.closedByServer) {  // it hangs up: nothing more to check of it
+        close(p.fd);
+        p.fd = -1;
+      }
+      break;
+    default:
+      Serve();
+      break;
+  }
+}
+
+// The peers' actions, each served and every open peer's answers read after it; then the
+// answers of the peers still open checked.
+void RunPeers(std::vector<Peer>& peers, fuzz::FuzzInput& in) {
+  for (int steps = 0; !in.Empty() && steps < 64; ++steps) {
+    BYTE action = in.Byte();
+    Peer* p = PeerFor(peers, action);
+    if (p == nullptr)
+      continue;
+    Act(*p, action, in);
+    Serve();
+    for (Peer& q : peers)
+      if (q.fd >= 0)
+        Receive(q);
+  }
+  Serve();
+  for (Peer& p : peers)
+    if (p.fd >= 0) {
+      Receive(p);
+      CheckAnswers(p);
+    }
+}
+
+// An honest peer is answered at the end, whatever came before; it joins the peers to hang up.
+void CheckHonestPeerAnswered(std::vector<Peer>& peers) {
+  const Windows& w = W();
+  Peer honest;
+  honest.fd = Connect();
+  fuzz::Check(honest.fd >= 0, "an honest peer can connect");
+  RemoteRequest find;
+  find.op = RemoteOp::IsWindow;
+  find.hwnd = w.main.value;
+  Send(honest, win16::user::EncodeRemoteRequest(find));
+  for (int i = 0; i < 8 && honest.received.size() < 4; ++i) {
+    Serve();
+    Receive(honest);
+  }
+  fuzz::Check(
+      honest.received.size() == 4 && win16::user::DecodeRemoteAnswer(honest.received.data()) == 1,
+      "an honest peer is answered at the end");
+  peers.push_back(honest);
+}
+
+// The windows as the peers found them (main, other, child), but for being brought back.
+void CheckWindowsKept(const Look (&before)[3], DWORD childStyle) {
+  const Windows& w = W();
+  Look after[] = {LookAt(w.main), LookAt(w.other), LookAt(w.child)};
+  CheckOnlyBroughtBack(before[0], after[0]);
+  CheckOnlyBroughtBack(before[1], after[1]);
+  fuzz::Check(after[2].exists && after[2].parent == w.main, "the child stays the main window's");
+  // The child's own style and size (where it is on the screen follows its parent).
+  auto own = [](HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); };
+  auto width = [](const RECT& r) { return r.right - r.left; };
+  auto height = [](const RECT& r) { return r.bottom - r.top; };
+  fuzz::Check(own(w.child) == childStyle && width(after[2].rect) == width(before[2].rect) &&
+                  height(after[2].rect) == height(before[2].rect),
+              "no peer changed the child window");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -320,94 +433,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DWORD childStyle = static_cast<DWORD>(GetWindowLong(w.child, GWL_STYLE));
 
   std::vector<Peer> peers;
-  for (int steps = 0; !in.Empty() && steps < 64; ++steps) {
-    BYTE action = in.Byte();
-    size_t which = action & 0x0F;
-    if (which >= peers.size()) {
-      if (peers.size() < kMostPeers) {
-        Peer p;
-        p.fd = Connect();
-        if (p.fd >= 0)
-          peers.push_back(p);
-      }
-      which = peers.size() - 1;
-      if (peers.empty())
-        continue;
-    }
-    Peer& p = peers[which];
-    switch (action >> 4) {
-      case 0:
-      case 1:
-      case 2:
-      case 3:
-        Send(p, ClientRequest(in));
-        break;
-      case 4: {  // a request sent in two parts, served in between
-        std::vector<BYTE> r = ClientRequest(in);
-        size_t cut = in.Below(static_cast<unsigned>(r.size()));
-        Send(p, std::vector<BYTE>(r.begin(), r.begin() + cut));
-        Serve();
-        Send(p, std::vector<BYTE>(r.begin() + cut, r.end()));
-        break;
-      }
-      case 5:
-      case 6:
-        Send(p, in.Bytes(1 + in.Below(600)));
-        break;
-      case 7:
-        if (!p.halfClosed && p.fd >= 0)
-          p.halfClosed = shutdown(p.fd, SHUT_WR) == 0;
-        break;
-      case 8:
-        if (p.fd >= 0 && !p.closedByServer) {  // it hangs up: nothing more to check of it
-          close(p.fd);
-          p.fd = -1;
-        }
-        break;
-      default:
-        Serve();
-        break;
-    }
-    Serve();
-    for (Peer& q : peers)
-      if (q.fd >= 0)
-        Receive(q);
-  }
-  Serve();
-  for (Peer& p : peers)
-    if (p.fd >= 0) {
-      Receive(p);
-      CheckAnswers(p);
-    }
-
-  // An honest peer is answered at the end, whatever came before.
-  Peer honest;
-  honest.fd = Connect();
-  fuzz::Check(honest.fd >= 0, "an honest peer can connect");
-  RemoteRequest find;
-  find.op = RemoteOp::IsWindow;
-  find.hwnd = w.main.value;
-  Send(honest, win16::user::EncodeRemoteRequest(find));
-  for (int i = 0; i < 8 && honest.received.size() < 4; ++i) {
-    Serve();
-    Receive(honest);
-  }
-  fuzz::Check(
-      honest.received.size() == 4 && win16::user::DecodeRemoteAnswer(honest.received.data()) == 1,
-      "an honest peer is answered at the end");
-  peers.push_back(honest);
-
-  Look after[] = {LookAt(w.main), LookAt(w.other), LookAt(w.child)};
-  CheckOnlyBroughtBack(before[0], after[0]);
-  CheckOnlyBroughtBack(before[1], after[1]);
-  fuzz::Check(after[2].exists && after[2].parent == w.main, "the child stays the main window's");
-  // The child's own style and size (where it is on the screen follows its parent).
-  auto own = [](HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); };
-  auto width = [](const RECT& r) { return r.right - r.left; };
-  auto height = [](const RECT& r) { return r.bottom - r.top; };
-  fuzz::Check(own(w.child) == childStyle && width(after[2].rect) == width(before[2].rect) &&
-                  height(after[2].rect) == height(before[2].rect),
-              "no peer changed the child window");
+  RunPeers(peers, in);
+  CheckHonestPeerAnswered(peers);
+  CheckWindowsKept(before, childStyle);
 
   for (Peer& p : peers)
     if (p.fd >= 0)

@@ -30,6 +30,13 @@ BROKEN = [
     'win16/testing/hooks.h: includes <win16/gdi/private/gdi_state.h>, private to win16/gdi',
     'tests/src/scsi/bus_scan_test.cpp: includes "win16/user/private/window_record.h", '
     'private to win16/user',
+    # The benchmarks reach the private header named for them, and no other.
+    'bench/scan_bench.cpp: includes "win16/gdi/private/gdi_state.h", private to win16/gdi',
+    # A file in a folder the rules do not know is an error, whatever it includes.
+    'win16/newlib/new_call.cpp: in no part of the include rules; add its part (the libraries it '
+    'may use) to MAY_USE in tools/check_includes.py',
+    'tools/newtool/main.cpp: in no part of the include rules; add its part (the libraries it '
+    'may use) to MAY_USE in tools/check_includes.py',
 ]
 
 

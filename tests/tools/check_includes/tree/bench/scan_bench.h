@@ -1,0 +1,2 @@
+// A benchmark header.
+#pragma once

@@ -1,0 +1,2 @@
+// A tool the rules do not know yet.
+#include <string>
