@@ -11,9 +11,9 @@
 # Every figure is a range over RUNS runs. CPU is the time all the program's threads spent on a
 # processor (/proc schedstat), wake-ups their context switches, both over the interval that the
 # program's own script marks (or, idle, over 10 s after start-up, with no script at all); the
-# dumps also as whole processes, start-up included (an SDL window's start costs some 40 ms of its
-# own under Xvfb). The EDC figures are the fastest of ten repetitions in each run. Each run
-# checks that its work came out right.
+# dumps also as whole processes, start-up included (an SDL window's start costs some 10 to 15 ms
+# of its own under Xvfb). The EDC figures are the fastest of ten repetitions in each run, the
+# dumps the cheapest of three of each kind. Each run checks that its work came out right.
 # usage: bench/run_platform_bench.sh [BUILD_DIR] [RUNS]   (default: build, 3)
 # BENCH_ONLY=TEXT measures only the figures whose title holds TEXT (say BENCH_ONLY=drives); a TEXT
 # that no title holds is an error.
@@ -306,9 +306,17 @@ key Escape
     return usage.ru_utime + usage.ru_stime, c1 - c0
 
 
+# Each run takes the cheapest of three dumps of each kind, made in turns: a few tens of
+# milliseconds of processor time, which another process's burst on the host can swell by half.
 def dumps():
-    headless, headless_dump = dump_run('headless')
-    sdl, sdl_dump = dump_run('sdl')
+    made = {'headless': [], 'sdl': []}
+    for _ in range(3):
+        for display in ('headless', 'sdl'):
+            made[display].append(dump_run(display))
+    headless = min(whole for whole, _ in made['headless'])
+    headless_dump = min(dump for _, dump in made['headless'])
+    sdl = min(whole for whole, _ in made['sdl'])
+    sdl_dump = min(dump for _, dump in made['sdl'])
     return [sdl_dump / headless_dump, sdl / headless, sdl_dump, headless_dump, sdl, headless]
 
 
