@@ -2,6 +2,7 @@
 // follows typed names, patterns and paths, checks the choice and hands back its full DOS path.
 #include "win16/commdlg/file_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -208,7 +209,10 @@ bool DrawListItem(const DRAWITEMSTRUCT* dis) {
   if (dis->CtlType == ODT_LISTBOX && dis->CtlID == lst2) {
     std::string text = ListText(dis->hwndItem, index, LB_GETTEXTLEN, LB_GETTEXT);
     TreeEntry e = UnpackTreeEntry(dis->itemData);
-    DrawPictureItem(*dis, text, e.level * kTreeIndent,
+    // A deep folder is indented no further than half the list, so that it and its subfolders
+    // stay in sight.
+    int half = (dis->rcItem.right - dis->rcItem.left) / 2;
+    DrawPictureItem(*dis, text, std::min(e.level * kTreeIndent, std::max(0, half)),
                     e.open ? ListPicture::OpenFolder : ListPicture::ClosedFolder);
     return true;
   }
