@@ -62,10 +62,12 @@ expect_eq "$(dump_eval "$E2E_DIR/end-big.json" "[box_text(b) for b in boxes()]")
 expect_shot e2e-stage-reading "$E2E_DIR/stage-reading.png"
 expect_shot e2e-stage-edc "$E2E_DIR/stage-edc.png"
 
-# The elapsed seconds and the screens of the stages: 24050 bytes at 12 KB/s: two seconds of
-# download; then five seconds of ROM rewriting.
-bus_replace Device0.4 TransferKBps 12
-bus_replace Device0.4 RomWriteMs 5000
+# The elapsed seconds and the screens of the stages: 24050 bytes at 24 KB/s, a third of a second
+# a piece: the download ends within the first second, so its screen at 34 % shows "0 Sec." with
+# two thirds of a second to spare, and the ROM rewrite begins two seconds before "3 Sec."; it
+# lasts six seconds, two beyond "5 Sec.".
+bus_replace Device0.4 TransferKBps 24
+bus_replace Device0.4 RomWriteMs 6000
 rm -f "$E2E_DIR/virtual-bus.state"
 
 e2e_run <<SCRIPT
