@@ -5,6 +5,7 @@
 import ctypes
 import ctypes.util
 import struct
+import sys
 import zlib
 
 
@@ -99,6 +100,24 @@ def mapped_top_levels(x11, display):
         if attributes.map_state == 2:  # IsViewable
             found.append((children[i], attributes))
     return found
+
+
+def open_top_level_of_size(width, height):
+    """The X library, the display and the attributes of its topmost mapped top-level window of
+    the size; None, and why on standard error, without a display or such a window."""
+    x11 = load()
+    display = x11.XOpenDisplay(None)
+    if not display:
+        print('no X display', file=sys.stderr)
+        return None
+    found = None
+    for _window, attributes in mapped_top_levels(x11, display):
+        if (attributes.width, attributes.height) == (width, height):
+            found = attributes
+    if found is None:
+        print('no mapped %dx%d window' % (width, height), file=sys.stderr)
+        return None
+    return x11, display, found
 
 
 def screen_rgb(x11, display, x, y, width, height):

@@ -17,18 +17,10 @@ MAGENTA = 0xFF00FF
 def main():
     before_png, after_png = sys.argv[1], sys.argv[2]
     width, height, seconds = int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
-    x11 = x11_windows.load()
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print('no X display', file=sys.stderr)
+    opened = x11_windows.open_top_level_of_size(width, height)
+    if opened is None:
         return 1
-    found = None
-    for _window, attributes in x11_windows.mapped_top_levels(x11, display):
-        if (attributes.width, attributes.height) == (width, height):
-            found = attributes
-    if found is None:
-        print('no mapped %dx%d window' % (width, height), file=sys.stderr)
-        return 1
+    x11, display, found = opened
 
     def window_rows():
         rows = x11_windows.screen_rgb(x11, display, found.x, found.y, width, height)
@@ -38,7 +30,6 @@ def main():
         return rows
 
     before = window_rows()
-    x11_windows.write_png(before_png, width, height, before)
     covered = [bytes([0xFF, 0x00, 0xFF]) * width] * height
     if before == covered:
         print('the window is all magenta before it is covered', file=sys.stderr)
@@ -65,6 +56,7 @@ def main():
     while after != before and time.monotonic() - start < seconds:
         time.sleep(0.01)
         after = window_rows()
+    x11_windows.write_png(before_png, width, height, before)
     x11_windows.write_png(after_png, width, height, after)
     x11.XDestroyWindow(display, cover)
     x11.XSync(display, 0)

@@ -9,18 +9,10 @@ import x11_windows
 
 def main():
     out, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-    x11 = x11_windows.load()
-    display = x11.XOpenDisplay(None)
-    if not display:
-        print('no X display', file=sys.stderr)
+    opened = x11_windows.open_top_level_of_size(width, height)
+    if opened is None:
         return 1
-    found = None
-    for _window, attributes in x11_windows.mapped_top_levels(x11, display):
-        if (attributes.width, attributes.height) == (width, height):
-            found = attributes
-    if found is None:
-        print('no mapped %dx%d window' % (width, height), file=sys.stderr)
-        return 1
+    x11, display, found = opened
     rows = x11_windows.screen_rgb(x11, display, found.x, found.y, width, height)
     if rows is None:
         print('cannot read the window as 32-bit pixels', file=sys.stderr)
