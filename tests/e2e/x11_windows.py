@@ -47,9 +47,19 @@ CW_BACK_PIXEL = 1 << 1
 CW_OVERRIDE_REDIRECT = 1 << 9
 
 
+# Other clients of the same display (the window tests beside a scenario) make and destroy windows
+# at any time: a window that is gone between the listing and a look at it is an X error, which
+# the X library's own handler answers by ending the process. Errors are taken as the calls'
+# failure instead, which the callers check.
+_IGNORE_ERRORS = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+
+
 def load():
     """The X library with the prototypes of the calls used here."""
     x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler(ctypes.cast(_IGNORE_ERRORS, ctypes.c_void_p))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -87,7 +97,8 @@ def load():
 
 
 def mapped_top_levels(x11, display):
-    """The mapped children of the root window, bottom first, as (window, attributes)."""
+    """The mapped children of the root window, bottom first, as (window, attributes); a window
+    destroyed meanwhile is left out."""
     root = x11.XDefaultRootWindow(display)
     parent, root_back = ctypes.c_ulong(), ctypes.c_ulong()
     children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
@@ -96,7 +107,8 @@ def mapped_top_levels(x11, display):
     found = []
     for i in range(count.value):
         attributes = XWindowAttributes()
-        x11.XGetWindowAttributes(display, children[i], ctypes.byref(attributes))
+        if not x11.XGetWindowAttributes(display, children[i], ctypes.byref(attributes)):
+            continue  # gone since the listing
         if attributes.map_state == 2:  # IsViewable
             found.append((children[i], attributes))
     return found
