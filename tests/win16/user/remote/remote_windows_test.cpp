@@ -367,6 +367,10 @@ TEST_F(RemoteWindowsTest, ARequestLetGoUnansweredIsAskedAgainOnAFreshConnection)
   std::atomic<int> connections{0};
   std::thread firstCopy([&] {
     for (int i = 0; i < 3; ++i) {
+      // Bounded, so that a later copy that gives up early fails the test instead of hanging it.
+      pollfd incoming{listener, POLLIN, 0};
+      if (poll(&incoming, 1, 5000) != 1)
+        return;
       int fd = accept(listener, nullptr, nullptr);
       if (fd < 0)
         return;
