@@ -34,15 +34,6 @@ done | paste -sd '|')
 inquiries() {
   grep -c '^aspi: [0-9]*:[0-9]*:0 cdb 12 ' "$E2E_DIR/err.txt"
 }
-wait_inquiries() {
-  local i
-  for i in $(seq 600); do
-    [ "$(inquiries)" -ge "$1" ] && return 0
-    kill -0 "$E2E_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "the scan did not send $1 INQUIRYs"
-}
 
 e2e_run_bg <<SCRIPT
 $STARTUP
@@ -52,7 +43,7 @@ wait-gone
 SCRIPT
 # Once the first drive has answered, the window has been painted and shown (the scan begins after
 # that) and the scan is under way.
-wait_inquiries 1
+wait_for_line '^aspi: [0-9]*:[0-9]*:0 cdb 12 '
 python3 "$E2E_LIB_DIR/x_cover_window.py" "$E2E_DIR/before.png" "$E2E_DIR/after.png" 640 480 20
 shown_again=$?
 sent=$(inquiries)
